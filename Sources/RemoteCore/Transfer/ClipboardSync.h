@@ -1,0 +1,54 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "Platform/Pasteboard.h"
+#include "Platform/Queue.h"
+#include "RemoteCore/Wire/ClipboardContent.h"
+
+namespace qel {
+
+/// Reports what local programs copy, and writes what the peer copied without reporting that back.
+///
+/// Make it with std::make_shared. Every operation may be called from any thread and returns at once: the
+/// pasteboard is used on a queue of our own, where a slow owner or a large image holds up nobody else.
+class ClipboardSync : public std::enable_shared_from_this<ClipboardSync> {
+ public:
+  explicit ClipboardSync(std::shared_ptr<Pasteboard> pasteboard = resolvedPasteboard(),
+                         Duration pollInterval = 350ms);
+
+  /// The pasteboard that QEL_CLIPBOARD_PASTEBOARD names, or else the general one.
+  static std::shared_ptr<Pasteboard> resolvedPasteboard();
+
+  /// What was copied before this call is never reported.
+  void start();
+  void stop();
+  void apply(ClipboardContent content);
+
+  /// What is copied while this is false is never reported. It does not affect `apply`.
+  std::atomic<bool> isEnabled = true;
+
+  // Set before `start`; called on the main queue.
+  std::function<void(const ClipboardContent&)> onLocalContent;
+  std::function<void()> onAppliedRemote;
+
+ private:
+  void poll();
+  std::optional<ClipboardContent> readItem();
+  bool holds(const ClipboardContent& content);
+  Pasteboard::ChangeCount write(const ClipboardContent& content);
+
+  const std::shared_ptr<Pasteboard> pasteboard_;
+  const Duration pollInterval_;
+  std::atomic<bool> isStarted_ = false;
+
+  // The queue owns what follows it.
+  SerialQueue queue_{"qel.clipboard"};
+  QueueSource timer_;
+  Pasteboard::ChangeCount lastChangeCount_ = 0;
+};
+
+}  // namespace qel
