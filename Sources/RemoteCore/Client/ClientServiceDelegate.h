@@ -23,7 +23,7 @@ class ClientServiceDelegate {
   virtual void didChangeState(const ClientState& state) = 0;
   virtual void didReceiveVideoFormat(const VideoFormat& format) = 0;
   /// The newest picture: those decoded while the main thread was busy are skipped.
-  virtual void didDecodeFrame(const PixelBuffer& picture, std::int64_t ptsMicros) = 0;
+  virtual void didDecodeFrame(const PixelBufferRef& picture, std::int64_t ptsMicros) = 0;
   virtual void didUpdateStats(const ClientStats& stats) = 0;
   virtual void didUpdateDisplays(const std::vector<DisplayInfo>& displays,
                                  std::optional<std::uint32_t> activeDisplayID) = 0;
