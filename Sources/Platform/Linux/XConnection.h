@@ -1,0 +1,52 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "Platform/Displays.h"
+
+// Xlib's Display, without the macros that its header brings.
+struct _XDisplay;
+
+namespace qel {
+
+/// An Xlib connection of one's own, for one queue at a time. Neither a failed request nor the loss of the
+/// server ends the process.
+class XConnection {
+ public:
+  /// Null when there is no display to open.
+  static std::unique_ptr<XConnection> open();
+  XConnection(const XConnection&) = delete;
+  ~XConnection();
+
+  _XDisplay* display() const { return display_; }
+  unsigned long root() const;
+  /// Xlib may have read events ahead: drain them with XPending after every round trip, not only when
+  /// readable.
+  int descriptor() const;
+  bool hasExtension(const char* name) const;
+
+  /// Waits for the server. False when a request has failed since the last call, or the server is lost.
+  bool sync();
+  /// Once lost, requests do nothing and the descriptor stays readable: stop watching it.
+  bool isLost() const { return lost_; }
+
+  std::vector<Monitor> monitors() const;
+
+ private:
+  explicit XConnection(_XDisplay* display);
+
+  _XDisplay* display_;
+  std::atomic<bool> failed_ = false;
+  std::atomic<bool> lost_ = false;
+};
+
+/// For what Xlib allocates and XFree releases.
+struct XFreeDeleter {
+  void operator()(void* memory) const;
+};
+template <class T>
+using XOwned = std::unique_ptr<T, XFreeDeleter>;
+
+}  // namespace qel

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Texts are UTF-8. A character is what a reader sees as one: an extended grapheme cluster.
+namespace qel {
+
+/// Replaces each maximal ill-formed sequence with U+FFFD.
+std::string repairUTF8(std::string_view bytes);
+
+std::size_t characterCount(std::string_view text);
+std::string_view firstCharacters(std::string_view text, std::size_t count);
+
+/// Without white space and line breaks at either end.
+std::string_view trimWhitespace(std::string_view text);
+
+}  // namespace qel
