@@ -15,6 +15,10 @@ ColumnLayout {
     signal submitted
     signal trailingAction
 
+    function takeFocus() {
+        entry.forceActiveFocus()
+    }
+
     spacing: 5
 
     Label {
@@ -26,6 +30,8 @@ ColumnLayout {
         Accessible.ignored: true
     }
     TextEntry {
+        id: entry
+
         Layout.fillWidth: true
         rightPadding: field.trailingButtonTitle ? 52 : 10
         text: field.text

@@ -18,6 +18,7 @@ T.Menu {
     // The click that dismisses a menu must not reach what lies beneath it.
     modal: true
     dim: false
+    focus: true
     onAboutToShow: width = Math.max(120, widestItem() + leftPadding + rightPadding)
 
     delegate: PopupMenuItem {}
