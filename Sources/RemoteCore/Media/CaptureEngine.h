@@ -9,6 +9,7 @@
 
 #include "Platform/PixelBuffer.h"
 #include "Platform/Queue.h"
+#include "Platform/ScreenCapture.h"
 #include "Platform/SoundCapture.h"
 
 namespace qel {
@@ -27,6 +28,9 @@ class CaptureError : public std::runtime_error {
 /// Usable from any thread.
 class CaptureEngine : public std::enable_shared_from_this<CaptureEngine> {
  public:
+  CaptureEngine();
+  ~CaptureEngine();
+
   // Each start takes its own copy of the callbacks.
 
   /// On the video queue: once at the start, then whenever the picture has changed. `pts` is the uptime.
@@ -46,10 +50,12 @@ class CaptureEngine : public std::enable_shared_from_this<CaptureEngine> {
  private:
   struct Stream;
 
+  void startScreen(Stream& stream, const ScreenCapture::Configuration& configuration);
+
   SerialQueue videoQueue_{"qel.capture.video"};
   SerialQueue audioQueue_{"qel.capture.audio"};
   mutable std::mutex lock_;
-  std::shared_ptr<Stream> stream_;
+  std::unique_ptr<Stream> stream_;
 };
 
 }  // namespace qel

@@ -1,0 +1,79 @@
+#include "Platform/Linux/Capture/MonitorReader.h"
+
+namespace qel {
+namespace {
+
+bool isScreenPlainRGB(Display* display) {
+  const int screen = DefaultScreen(display);
+  return DefaultDepth(display, screen) == 24 && DefaultVisual(display, screen)->red_mask == 0xff0000;
+}
+
+/// Keeps every other client waiting.
+class ServerGrab {
+ public:
+  explicit ServerGrab(Display* display) : display_(display) {
+    XGrabServer(display_);
+    XSync(display_, False);
+  }
+  ServerGrab(const ServerGrab&) = delete;
+  ~ServerGrab() {
+    XUngrabServer(display_);
+    XFlush(display_);
+  }
+
+ private:
+  Display* display_;
+};
+
+}  // namespace
+
+MonitorReader::MonitorReader(Display* display, Area monitor)
+    : display_(display),
+      image_(display, monitor.size()),
+      windows_(display),
+      changes_(display),
+      scene_(monitor, {}) {}
+
+void MonitorReader::handleEvents() {
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    if (event.type == ConfigureNotify && event.xconfigure.window == DefaultRootWindow(display_)) {
+      wereMonitorsRearranged_ = true;
+    } else if (windows_.handle(event)) {
+      // A window that comes, goes or moves beneath ours need not draw anything.
+      hasChanged_ |= !scene_.ours.empty();
+    } else {
+      hasChanged_ |= changes_.changesPicture(event, scene_);
+    }
+  }
+}
+
+const PixelBuffer* MonitorReader::read() {
+  bool wasRead = readScene();
+  handleEvents();
+  if (windows_.isOutOfDate()) {
+    // A window moved meanwhile. If it was ours it may be in the picture, so read again with the desktop held
+    // still.
+    const ServerGrab grab(display_);
+    handleEvents();
+    wasRead = readScene();
+  }
+  return wasRead ? &image_.pixels() : nullptr;
+}
+
+bool MonitorReader::readScene() {
+  if (windows_.isOutOfDate()) {
+    scene_ = Scene(scene_.monitor, windows_.read());
+    changes_.watch(scene_);
+  }
+  changes_.rearm();
+  hasChanged_ = false;
+
+  if (scene_.ours.empty() && isScreenPlainRGB(display_))
+    return image_.read(DefaultRootWindow(display_), scene_.monitor.x, scene_.monitor.y);
+  if (!painter_) painter_.emplace(display_, scene_.monitor.size());
+  return image_.read(painter_->paint(scene_), 0, 0);
+}
+
+}  // namespace qel
