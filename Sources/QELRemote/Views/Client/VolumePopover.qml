@@ -28,7 +28,7 @@ Popover {
             value: ClientViewModel.volume
             onMoved: ClientViewModel.volume = value
 
-            Accessible.name: "声音"
+            Accessible.name: "音量"
         }
         RowLayout {
             PlainButton {
