@@ -29,7 +29,7 @@ bool beginsWithHeader(ByteSpan datagram) {
 template <class Header>
 Bytes encoded(const Header& header) {
   Bytes bytes(Header::size);
-  header.write(std::span(bytes).first<Header::size>());
+  header.write(std::span(bytes).template first<Header::size>());
   return bytes;
 }
 
