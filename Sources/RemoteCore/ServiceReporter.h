@@ -23,6 +23,11 @@ class ServiceReporter : public std::enable_shared_from_this<ServiceReporter<Dele
     delegate_ = std::move(delegate);
   }
 
+  std::shared_ptr<Delegate> delegate() {
+    const std::lock_guard lock(mutex_);
+    return delegate_.lock();
+  }
+
   /// Later runs `call(delegate)` with whoever is the delegate by then.
   template <class Call>
   void post(Call call) {
@@ -55,11 +60,6 @@ class ServiceReporter : public std::enable_shared_from_this<ServiceReporter<Dele
 
  private:
   static constexpr int maxWaiting = 1000;
-
-  std::shared_ptr<Delegate> delegate() {
-    const std::lock_guard lock(mutex_);
-    return delegate_.lock();
-  }
 
   const std::string logPrefix_;
   std::atomic<int> waiting_ = 0;

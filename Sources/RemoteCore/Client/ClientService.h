@@ -5,16 +5,22 @@
 #include <memory>
 #include <optional>
 
-#include "RemoteCore/Client/ClientServiceDelegate.h"
-#include "RemoteCore/Client/ClientTimeouts.h"
+#include "RemoteCore/Client/ClientContext.h"
 #include "RemoteCore/Client/HostProbe.h"
+#include "RemoteCore/Client/ReconnectPolicy.h"
+#include "RemoteCore/Client/SessionValues.h"
 #include "RemoteCore/Wire/RemoteInputEvent.h"
 
 namespace qel {
 
+class ClientSession;
+class FileExchange;
+struct ConnectionFailure;
+
 /// The controller role: connects to one host at a time, shows and hears it, and keeps the connection alive.
 ///
-/// Usable from any thread. Operations without a result are queued and return at once.
+/// Usable from any thread. Operations without a result are queued and return at once; the others wait for the
+/// control queue.
 class ClientService : public std::enable_shared_from_this<ClientService> {
  public:
   static std::shared_ptr<ClientService> create(const ClientTimeouts& timeouts = {});
@@ -48,9 +54,35 @@ class ClientService : public std::enable_shared_from_this<ClientService> {
   bool hostAudioEnabled() const;
   bool hostClipboardEnabled() const;
   bool autoReconnectEnabled() const;
-  const std::string& localName() const;
+  const std::string& localName() const { return localName_; }
   bool isMuted() const;
   bool isFileChannelReady() const;
+
+ private:
+  explicit ClientService(const ClientTimeouts& timeouts);
+
+  void onControlQueue(Work work);
+  void beginConnection();
+  void fail(const ConnectionFailure& failure);
+  void scheduleReconnect();
+  void stop(const std::string& logLine);
+  void endSession();
+  void setState(const ClientState& state);
+  void changePreferences(std::function<void(ClientPreferences&)> change);
+
+  const ClientContext context_;
+  const std::string localName_;
+  const std::shared_ptr<FileExchange> files_;
+
+  // Owned by the control queue.
+  ClientState state_;
+  ClientTarget target_;
+  ClientPreferences preferences_;
+  HostInfo host_;
+  std::shared_ptr<ClientSession> session_;
+  bool autoReconnectEnabled_ = true;
+  ReconnectPolicy reconnectPolicy_;
+  QueueSource reconnectTimer_;
 };
 
 }  // namespace qel

@@ -24,8 +24,8 @@ struct Failure {
 
 using HostProbeResult = std::variant<hostProbe::Success, hostProbe::Failure>;
 
-/// Asks a host for its name without logging in. Blocks for up to `timeout` to connect, and for a second longer
-/// than that for the answer.
+/// Asks a host for its name without logging in. Blocks for up to `timeout` to connect, and for a second
+/// longer than that for the answer.
 HostProbeResult probeHost(const std::string& host, std::uint16_t port, Duration timeout);
 
 }  // namespace qel
