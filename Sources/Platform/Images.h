@@ -2,7 +2,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
+#include <string>
+#include <vector>
 
 #include "Platform/Bytes.h"
 
@@ -10,8 +11,8 @@ namespace qel {
 
 enum class ImageFormat { png, tiff };
 
-/// Whether `convertImage` reads files of this media type: the common bitmap formats.
-bool isBitmapType(std::string_view mediaType);
+/// Of these media types, the best one besides PNG that `convertImage` reads: TIFF, or another common bitmap.
+std::optional<std::string> preferredBitmapType(const std::vector<std::string>& offered);
 
 /// Encodes a bitmap file anew. Nothing when it is damaged, or too large to decode. Slow: not for the main
 /// thread.

@@ -1,5 +1,6 @@
 #include "Platform/Text.h"
 
+#include <unicode/normalizer2.h>
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 #include <unicode/utext.h>
@@ -25,7 +26,9 @@ struct Prefix {
   std::size_t bytes = 0;
 };
 
-Prefix measureCharacters(std::string_view text, std::size_t limit) {
+constexpr auto unlimited = std::numeric_limits<std::size_t>::max();
+
+Prefix measureCharacters(std::string_view text, std::size_t limit, std::size_t maxBytes = unlimited) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::LocalUTextPointer source(utext_openUTF8(nullptr, text.data(), std::ssize(text), &status));
   const icu::LocalUBreakIteratorPointer breaks(ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status));
@@ -33,7 +36,7 @@ Prefix measureCharacters(std::string_view text, std::size_t limit) {
   Prefix prefix;
   while (U_SUCCESS(status) && prefix.characters < limit) {
     const auto boundary = ubrk_next(breaks.getAlias());
-    if (boundary == UBRK_DONE) break;
+    if (boundary == UBRK_DONE || static_cast<std::size_t>(boundary) > maxBytes) break;
     prefix = {prefix.characters + 1, static_cast<std::size_t>(boundary)};
   }
   return prefix;
@@ -56,11 +59,36 @@ std::string repairUTF8(std::string_view bytes) {
 }
 
 std::size_t characterCount(std::string_view text) {
-  return measureCharacters(text, std::numeric_limits<std::size_t>::max()).characters;
+  return measureCharacters(text, unlimited).characters;
 }
 
 std::string_view firstCharacters(std::string_view text, std::size_t count) {
   return text.size() <= count ? text : text.substr(0, measureCharacters(text, count).bytes);
+}
+
+std::string_view charactersWithinBytes(std::string_view text, std::size_t maxBytes) {
+  return text.substr(0, measureCharacters(text, unlimited, maxBytes).bytes);
+}
+
+bool canonicallyEqual(std::string_view first, std::string_view second) {
+  if (first == second) return true;
+  UErrorCode status = U_ZERO_ERROR;
+  const auto* const composer = icu::Normalizer2::getNFCInstance(status);
+  const auto composed = [&](std::string_view text) {
+    return composer->normalize(icu::UnicodeString::fromUTF8(text), status);
+  };
+  return composer && composed(first) == composed(second) && U_SUCCESS(status);
+}
+
+std::string withoutControlCharacters(std::string_view text) {
+  std::string kept;
+  for (std::size_t offset = 0; offset < text.size();) {
+    const auto start = offset;
+    const auto codePoint = nextCodePoint(text, offset);
+    if (codePoint < 0 || (U_GET_GC_MASK(codePoint) & (U_GC_CC_MASK | U_GC_CF_MASK))) continue;
+    kept.append(text.substr(start, offset - start));
+  }
+  return kept;
 }
 
 std::string_view trimWhitespace(std::string_view text) {
