@@ -48,9 +48,9 @@ class FileReceiver : public std::enable_shared_from_this<FileReceiver> {
  private:
   void enqueue(std::size_t bytes, Work work);
   void changeBacklog(std::ptrdiff_t bytes);
-  void open(std::uint32_t id, const std::string& name, std::uint64_t size);
+  void open(std::uint32_t id, const std::string& safeName, std::uint64_t size);
   void withFile(std::uint32_t id, const std::function<void(IncomingFile&)>& step);
-  void discard(std::uint32_t id);
+  TransferProgress discard(std::uint32_t id);
   void report(const TransferProgress& progress) const;
   void reportFailure(std::uint32_t id, const std::string& reason) const;
 

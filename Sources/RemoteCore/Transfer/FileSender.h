@@ -41,12 +41,15 @@ class FileSender : public std::enable_shared_from_this<FileSender> {
 
  private:
   void run(const std::shared_ptr<OutgoingFile>& file);
+  bool transmit(OutgoingFile& file) const;
   void report(const TransferProgress& progress) const;
 
   SerialQueue queue_{"qel.file.sender"};
-  std::mutex mutex_;
-  std::vector<std::shared_ptr<OutgoingFile>> unfinished_;  // Guarded by the mutex.
-  std::deque<TransferProgress> completed_;                 // Owned by the queue; the newest few.
+
+  std::mutex mutex_;  // Guards what follows.
+  std::vector<std::shared_ptr<OutgoingFile>> unfinished_;
+  /// For each of the newest completed transfers, the record that takes the completion back.
+  std::deque<TransferProgress> retractions_;
 };
 
 }  // namespace qel
