@@ -11,10 +11,10 @@ namespace qel {
 enum class QualityPreset { smooth, balanced, high, ultra };
 enum class CodecPreference { automatic, hevc, h264 };
 
-constexpr std::array allQualityPresets = {QualityPreset::smooth, QualityPreset::balanced, QualityPreset::high,
-                                          QualityPreset::ultra};
-constexpr std::array allCodecPreferences = {CodecPreference::automatic, CodecPreference::hevc,
-                                            CodecPreference::h264};
+inline constexpr std::array allQualityPresets = {QualityPreset::smooth, QualityPreset::balanced,
+                                                 QualityPreset::high, QualityPreset::ultra};
+inline constexpr std::array allCodecPreferences = {CodecPreference::automatic, CodecPreference::hevc,
+                                                   CodecPreference::h264};
 
 std::optional<QualityPreset> qualityPresetFrom(std::int64_t rawValue);
 std::optional<CodecPreference> codecPreferenceFrom(std::int64_t rawValue);
