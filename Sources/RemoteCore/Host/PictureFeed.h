@@ -1,0 +1,42 @@
+#pragma once
+
+#include <mutex>
+
+#include "Platform/PixelBuffer.h"
+#include "Platform/Queue.h"
+
+namespace qel {
+
+/// Passes captured pictures to the encoder, and keeps a still screen from ending on a wrong picture.
+///
+/// Capture is silent while nothing changes, yet the last picture may have found the encoder busy, been lost
+/// on the way or been coded coarsely. So the newest one is encoded a few more times before the feed falls
+/// silent too. Usable from any thread.
+class PictureFeed : public std::enable_shared_from_this<PictureFeed> {
+ public:
+  /// False when the encoder has no room for the picture.
+  using Encode = std::function<bool(const PixelBufferRef&, Duration pts)>;
+
+  /// The repeats are timed on `queue`.
+  PictureFeed(SerialQueue queue, Encode encode) : queue_(std::move(queue)), encode_(std::move(encode)) {}
+
+  /// False when the picture was dropped.
+  bool offer(PixelBufferRef picture, Duration pts);
+  /// Encodes the newest picture again, starting at once: a keyframe is owed and may get no other picture.
+  void refresh();
+
+ private:
+  // These need the lock.
+  bool encodeNewest(Duration pts);
+  void repeatLater(int count);
+
+  const SerialQueue queue_;
+  const Encode encode_;
+
+  std::mutex lock_;
+  PixelBufferRef newest_;
+  Duration lastPts_{};
+  QueueSource nextRepeat_;
+};
+
+}  // namespace qel
