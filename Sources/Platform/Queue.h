@@ -47,8 +47,8 @@ class SerialQueue {
 
   void post(Work work) const;
 
-  /// Runs `work` on the queue and returns its result or throws its exception; runs it in place when the caller
-  /// is already on the queue.
+  /// Runs `work` on the queue and returns its result or throws its exception; runs it in place when the
+  /// caller is already on the queue.
   template <class Function>
   auto wait(Function&& work) const {
     using Result = std::decay_t<std::invoke_result_t<Function&>>;
@@ -92,6 +92,15 @@ template <class Owner, class Function>
 auto weakly(Owner* owner, Function function) {
   return [weak = owner->weak_from_this(), function = std::move(function)](auto&&... arguments) mutable {
     if (const auto alive = weak.lock()) function(std::forward<decltype(arguments)>(arguments)...);
+  };
+}
+
+/// Wraps a callback so that calling it, on any thread, queues the call with its own copy of the arguments.
+template <class Function>
+auto postingTo(const SerialQueue& queue, Function function) {
+  return [queue, function = std::move(function)](auto... arguments) {
+    queue.post(
+        [function = function, ... held = std::move(arguments)]() mutable { function(std::move(held)...); });
   };
 }
 

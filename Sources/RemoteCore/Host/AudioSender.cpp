@@ -15,7 +15,8 @@ std::function<void(SoundBuffer)> AudioSender::start() {
     encoder_->onPayload = postingTo(context_.audioQueue, weakly(this, send));
     encoder_->onError = context_.logger("音频：");
   });
-  return weakly(encoder_.get(), [encoder = encoder_.get()](SoundBuffer buffer) { encoder->consume(std::move(buffer)); });
+  return weakly(encoder_.get(),
+                [encoder = encoder_.get()](SoundBuffer buffer) { encoder->consume(std::move(buffer)); });
 }
 
 void AudioSender::handleVideoReady() {
@@ -30,7 +31,8 @@ void AudioSender::stop() {
 void AudioSender::sendAudioPayload(ByteSpan payload, std::int64_t frames, std::uint32_t sequence) {
   nextSequence_ = sequence + 1;
   if (!isReady_) return;
-  const AudioPacketHeader header{.seq = sequence, .frames = static_cast<std::uint32_t>(frames), .token = token_};
+  const AudioPacketHeader header{
+      .seq = sequence, .frames = static_cast<std::uint32_t>(frames), .token = token_};
   cutIntoDatagrams(header, payload, sendDatagram_);
 }
 

@@ -25,7 +25,9 @@ class AuthThrottle {
     Instant firstAt;
   };
 
-  bool hasExpired(const AuthFailureRecord& record, Instant now) const { return now - record.firstAt > window_; }
+  bool hasExpired(const AuthFailureRecord& record, Instant now) const {
+    return now - record.firstAt > window_;
+  }
 
   Duration window_;
   std::map<std::string, AuthFailureRecord> authFailures_;

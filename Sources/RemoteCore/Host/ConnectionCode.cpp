@@ -23,7 +23,8 @@ bool isAcceptable(std::string_view code, std::size_t longest = SIZE_MAX) {
 }  // namespace
 
 ConnectionCode ConnectionCode::bootstrap() {
-  if (const char* given = std::getenv("QEL_PASSWORD"); given && isAcceptable(given)) return {.password = given};
+  if (const char* given = std::getenv("QEL_PASSWORD"); given && isAcceptable(given))
+    return {.password = given};
 
   const auto stored = HostCredentialStore::load();
   if (isAcceptable(stored.secret, longestStoredCode)) return {.password = stored.secret};

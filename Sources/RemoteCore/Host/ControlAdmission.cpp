@@ -25,12 +25,15 @@ void ControlAdmission::admit(const Connection& connection) {
     callbacks_.onClose(closed, reason);
   };
 
-  pending_.admit(connection, context_.controlQueue.postAfter(context_.timeouts.authentication, bound(onDeadline)));
-  startMessaging(connection, context_.controlQueue, {.onMessage = bound(onMessage), .onClose = bound(onClose)});
+  pending_.admit(connection,
+                 context_.controlQueue.postAfter(context_.timeouts.authentication, bound(onDeadline)));
+  startMessaging(connection, context_.controlQueue,
+                 {.onMessage = bound(onMessage), .onClose = bound(onClose)});
   context_.log("收到来自 " + connection->peerHost + " 的连接");
 }
 
-void ControlAdmission::handle(const Connection& connection, HostHandshake& handshake, const Message& message) {
+void ControlAdmission::handle(const Connection& connection, HostHandshake& handshake,
+                              const Message& message) {
   if (!pending_.contains(*connection)) return callbacks_.onMessage(connection, message);
 
   auto outcome = handshake.handle(message, callbacks_.password(), throttle_, Clock::now());

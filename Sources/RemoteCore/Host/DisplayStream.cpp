@@ -8,7 +8,9 @@ namespace {
 constexpr int allowedRecoveries = 3;
 
 auto datagramsTo(const Controller::Stream& stream, std::shared_ptr<UDPChannel> socket) {
-  return [stream, socket = std::move(socket)](ByteSpan datagram) { return socket->send(datagram, stream.destination); };
+  return [stream, socket = std::move(socket)](ByteSpan datagram) {
+    return socket->send(datagram, stream.destination);
+  };
 }
 
 auto formatsTo(std::shared_ptr<TCPConnection> connection) {
@@ -19,8 +21,8 @@ auto formatsTo(std::shared_ptr<TCPConnection> connection) {
 
 }  // namespace
 
-DisplayStream::DisplayStream(const HostContext& context, const Controller& controller, const HostSockets& sockets,
-                             std::shared_ptr<TCPConnection> controlConnection)
+DisplayStream::DisplayStream(const HostContext& context, const Controller& controller,
+                             const HostSockets& sockets, std::shared_ptr<TCPConnection> controlConnection)
     : context_(context),
       videoLink_{.token = controller.video.token,
                  .sendDatagram = datagramsTo(controller.video, sockets.video),
@@ -33,7 +35,8 @@ void DisplayStream::start(const DisplayInfo& display, const HostSettings& settin
   if (!pipeline_) return context_.log("无法创建视频编码器");
   pipeline_->start({
       .onSound = settings.audioEnabled ? audio_->start() : nullptr,
-      .onStartFailed = weakly(this, [this](const std::string& reason) { onNotice("屏幕采集失败：" + reason); }),
+      .onStartFailed =
+          weakly(this, [this](const std::string& reason) { onNotice("屏幕采集失败：" + reason); }),
       .onCaptureError = weakly(this, [this](const std::string& reason) { handleCaptureError(reason); }),
   });
 }

@@ -8,8 +8,8 @@
 namespace qel {
 
 HostClientSession::HostClientSession(const HostContext& context, const Controller& controller,
-                                     const std::shared_ptr<TCPConnection>& connection, const HostSockets& sockets,
-                                     std::shared_ptr<FileExchange> files)
+                                     const std::shared_ptr<TCPConnection>& connection,
+                                     const HostSockets& sockets, std::shared_ptr<FileExchange> files)
     : connection(connection),
       context_(context),
       name_(controller.name),
@@ -22,11 +22,13 @@ void HostClientSession::begin(bool clipboardEnabled, Requests requests) {
   stream_->onRecoveryDue = requests_.shareAgain;
   fileChannel_->onClipboard = weakly(this, [this](ByteSpan payload) { handleClipboardMessage(payload); });
 
-  if (!Permissions::hasAccessibility()) sendNotice("主机未开启“辅助功能”权限，画面可正常查看，但鼠标键盘无法控制");
+  if (!Permissions::hasAccessibility())
+    sendNotice("主机未开启“辅助功能”权限，画面可正常查看，但鼠标键盘无法控制");
 
   setClipboardEnabled(clipboardEnabled);
-  clipboard_->onLocalContent = postingTo(
-      context_.controlQueue, weakly(this, [this](const ClipboardContent& content) { sendClipboard(content); }));
+  clipboard_->onLocalContent =
+      postingTo(context_.controlQueue,
+                weakly(this, [this](const ClipboardContent& content) { sendClipboard(content); }));
   clipboard_->start();
 }
 
@@ -113,10 +115,11 @@ void HostClientSession::handleClipboardMessage(ByteSpan payload) {
 void HostClientSession::aimInput(std::uint32_t displayID) {
   if (injector_) return injector_->reset(displayID);
   injector_ = InputInjector::create(displayID);
-  injector_->setOnSecureInputBlocked(postingTo(context_.controlQueue, weakly(this, [this] {
-    if (std::exchange(secureInputNotified_, true)) return;
-    sendNotice("主机开启了安全输入（密码/安全输入框），键盘输入已暂停；鼠标仍可用。");
-  })));
+  injector_->setOnSecureInputBlocked(
+      postingTo(context_.controlQueue, weakly(this, [this] {
+                  if (std::exchange(secureInputNotified_, true)) return;
+                  sendNotice("主机开启了安全输入（密码/安全输入框），键盘输入已暂停；鼠标仍可用。");
+                })));
 }
 
 void HostClientSession::releaseInput() {

@@ -28,7 +28,9 @@ class HostClientSession : public std::enable_shared_from_this<HostClientSession>
   void end(const std::optional<std::string>& farewell = std::nullopt);
 
   void handleAuthenticatedMessage(const Message& message);
-  void admitFileConnection(const std::shared_ptr<TCPConnection>& candidate) { fileChannel_->admit(candidate); }
+  void admitFileConnection(const std::shared_ptr<TCPConnection>& candidate) {
+    fileChannel_->admit(candidate);
+  }
 
   /// Aims picture, sound and input at a display, in place of whatever was shared.
   void share(const DisplayInfo& display, const HostSettings& settings);

@@ -18,8 +18,10 @@ void HostFileChannel::admit(const Connection& connection) {
     if (closed == verified_) dropVerified();
   };
 
-  pending_.admit(connection, context_.controlQueue.postAfter(context_.timeouts.authentication, bound(onDeadline)));
-  startMessaging(connection, context_.controlQueue, {.onMessage = bound(onMessage), .onClose = bound(onClose)});
+  pending_.admit(connection,
+                 context_.controlQueue.postAfter(context_.timeouts.authentication, bound(onDeadline)));
+  startMessaging(connection, context_.controlQueue,
+                 {.onMessage = bound(onMessage), .onClose = bound(onClose)});
 }
 
 void HostFileChannel::close() {

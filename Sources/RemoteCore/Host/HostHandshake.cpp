@@ -7,8 +7,9 @@ HostHandshake::Outcome HostHandshake::handle(const Message& message, const std::
   if (isOver_ || (message.type != MessageType::hello && message.type != MessageType::authResponse)) {
     return Ignored{};
   }
-  auto outcome = message.type == MessageType::hello ? handleHello(message.payload)
-                                                    : handleResponse(message.payload, password, throttle, now);
+  auto outcome = message.type == MessageType::hello
+                     ? handleHello(message.payload)
+                     : handleResponse(message.payload, password, throttle, now);
   isOver_ = !std::holds_alternative<AuthChallenge>(outcome);
   return outcome;
 }

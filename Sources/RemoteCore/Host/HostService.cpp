@@ -17,7 +17,8 @@ std::shared_ptr<FileExchange> makeFileExchange(const HostContext& context) {
   return FileExchange::create({
       .log = context.logger(),
       .logToDelegate = [reporter](const auto& line) { reporter->tell(&HostServiceDelegate::didLog, line); },
-      .progress = [reporter](const auto& step) { reporter->tell(&HostServiceDelegate::didUpdateTransfer, step); },
+      .progress =
+          [reporter](const auto& step) { reporter->tell(&HostServiceDelegate::didUpdateTransfer, step); },
       .logsSizes = true,
   });
 }
@@ -90,7 +91,8 @@ bool HostService::stopAndWait(Duration limit) {
     shutDown();
     context_.windDownQueue.post([inputReleased] { inputReleased->set_value(); });
   });
-  return done.wait_until(deadline) == std::future_status::ready && files_->waitUntilIdle(deadline - Clock::now());
+  return done.wait_until(deadline) == std::future_status::ready &&
+         files_->waitUntilIdle(deadline - Clock::now());
 }
 
 void HostService::disconnectClient(const std::string& reason) {
@@ -196,13 +198,16 @@ void HostService::listen(std::vector<DisplayInfo> displays) {
 std::unique_ptr<HostService::Run> HostService::openRun() {
   const ControlAdmission::Callbacks callbacks{
       .password = [this] { return code_.password; },
-      .onAccepted = weakly(this, [this](const auto& from, auto accepted) { authenticate(from, std::move(accepted)); }),
-      .onMessage = weakly(this, [this](const auto& from, const Message& message) {
-        if (isActive(from)) session_->handleAuthenticatedMessage(message);
-      }),
-      .onClose = weakly(this, [this](const auto& closed, const auto& reason) {
-        if (isActive(closed)) releaseController(reason);
-      }),
+      .onAccepted =
+          weakly(this, [this](const auto& from, auto accepted) { authenticate(from, std::move(accepted)); }),
+      .onMessage = weakly(this,
+                          [this](const auto& from, const Message& message) {
+                            if (isActive(from)) session_->handleAuthenticatedMessage(message);
+                          }),
+      .onClose = weakly(this,
+                        [this](const auto& closed, const auto& reason) {
+                          if (isActive(closed)) releaseController(reason);
+                        }),
   };
   const auto acceptControl = [this](const Connection& connection) {
     run_ ? run_->admission->admit(connection) : connection->close();
@@ -271,8 +276,9 @@ void HostService::authenticate(const Connection& connection, HostHandshake::Acce
     context_.log(fmt::format("切换到显示器 {}", displayID));
     share(displayID);
   };
-  session_->begin(settings_.clipboardEnabled, {.selectDisplay = weakly(this, selectDisplay),
-                                               .shareAgain = weakly(this, [this] { share(currentDisplayID_); })});
+  session_->begin(settings_.clipboardEnabled,
+                  {.selectDisplay = weakly(this, selectDisplay),
+                   .shareAgain = weakly(this, [this] { share(currentDisplayID_); })});
   share(settings_.preferredDisplayID);
 }
 

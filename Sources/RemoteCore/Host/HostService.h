@@ -44,7 +44,8 @@ class HostService : public std::enable_shared_from_this<HostService> {
   /// Waits until the host listens. Throws SocketError when a port cannot be opened.
   void start();
   void stop();
-  /// Stops, and waits until held input is released and partial files are deleted. False if `limit` passed first.
+  /// Stops, and waits until held input is released and partial files are deleted. False if `limit` passed
+  /// first.
   bool stopAndWait(Duration limit);
 
   void disconnectClient(const std::string& reason);

@@ -32,12 +32,14 @@ bool PictureFeed::encodeNewest(Duration pts) {
 
 void PictureFeed::repeatLater(int count) {
   nextRepeat_ = queue_.postAfter(repeatInterval, weakly(this, [this, count, previousPts = lastPts_] {
-    const std::lock_guard guard(lock_);
-    if (lastPts_ != previousPts) return;  // A new picture came while we waited for the lock.
-    // A repeat that finds no room is not used up.
-    const int left = encodeNewest(Clock::now().time_since_epoch()) ? count - 1 : count;
-    if (left > 0) repeatLater(left);
-  }));
+                                   const std::lock_guard guard(lock_);
+                                   if (lastPts_ != previousPts)
+                                     return;  // A new picture came while we waited for the lock.
+                                   // A repeat that finds no room is not used up.
+                                   const int left =
+                                       encodeNewest(Clock::now().time_since_epoch()) ? count - 1 : count;
+                                   if (left > 0) repeatLater(left);
+                                 }));
 }
 
 }  // namespace qel

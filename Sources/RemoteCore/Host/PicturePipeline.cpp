@@ -11,14 +11,18 @@ constexpr int picturesInFlight = 3;
 
 }  // namespace
 
-std::shared_ptr<PicturePipeline> PicturePipeline::create(const HostContext& context, const DisplayInfo& display,
-                                                         const HostSettings& settings, VideoSender::Link link) {
+std::shared_ptr<PicturePipeline> PicturePipeline::create(const HostContext& context,
+                                                         const DisplayInfo& display,
+                                                         const HostSettings& settings,
+                                                         VideoSender::Link link) {
   const auto size = captureSize(settings.quality, display.pixelWidth, display.pixelHeight);
   const auto codec = settings.codecPreference == CodecPreference::h264 ? VideoCodec::h264 : VideoCodec::hevc;
-  auto encoder = VideoEncoder::create(size.width, size.height, settings.fps, bitrate(settings.quality, settings.fps),
-                                      codec, settings.codecPreference == CodecPreference::hevc);
+  auto encoder =
+      VideoEncoder::create(size.width, size.height, settings.fps, bitrate(settings.quality, settings.fps),
+                           codec, settings.codecPreference == CodecPreference::hevc);
   if (!encoder) return nullptr;
-  return std::shared_ptr<PicturePipeline>(new PicturePipeline(context, display.id, std::move(encoder), std::move(link)));
+  return std::shared_ptr<PicturePipeline>(
+      new PicturePipeline(context, display.id, std::move(encoder), std::move(link)));
 }
 
 PicturePipeline::PicturePipeline(const HostContext& context, std::uint32_t displayID,
@@ -33,13 +37,14 @@ PicturePipeline::PicturePipeline(const HostContext& context, std::uint32_t displ
 void PicturePipeline::connectEncoder() {
   const auto& videoQueue = context_.videoQueue;
   const auto credit = std::make_shared<EncodeCredit>(picturesInFlight);
-  feed_ = std::make_shared<PictureFeed>(videoQueue, [credit, encoder = encoder_](const auto& picture, Duration pts) {
-    if (!credit->acquire()) return false;
-    encoder->encode(picture, pts);
-    return true;
-  });
-  // The credit comes back by way of the video queue. When the network is what can't keep up, pictures are thus
-  // dropped before they are encoded, and no frames pile up behind the socket.
+  feed_ = std::make_shared<PictureFeed>(videoQueue,
+                                        [credit, encoder = encoder_](const auto& picture, Duration pts) {
+                                          if (!credit->acquire()) return false;
+                                          encoder->encode(picture, pts);
+                                          return true;
+                                        });
+  // The credit comes back by way of the video queue. When the network is what can't keep up, pictures are
+  // thus dropped before they are encoded, and no frames pile up behind the socket.
   encoder_->onFrameFinished = postingTo(videoQueue, [credit] { credit->release(); });
   encoder_->onParameterSets =
       postingTo(videoQueue, [sender = sender_](const VideoFormat& format) { sender->announce(format); });
@@ -56,16 +61,18 @@ void PicturePipeline::start(const Callbacks& callbacks) {
         (feed->offer(std::move(picture), pts) ? tally->capturedFrames : tally->droppedFrames).add(1);
       });
   capture_->onAudioBuffer = callbacks.onSound;
-  capture_->onError =
-      postingTo(context_.controlQueue, weakly(this, [this, report = callbacks.onCaptureError](const auto& reason) {
-                  if (!isStopped_) report(reason);
-                }));
-  runInBackground("qel.host.capture", [self = shared_from_this(), callbacks] { self->startCapture(callbacks); });
+  capture_->onError = postingTo(context_.controlQueue,
+                                weakly(this, [this, report = callbacks.onCaptureError](const auto& reason) {
+                                  if (!isStopped_) report(reason);
+                                }));
+  runInBackground("qel.host.capture",
+                  [self = shared_from_this(), callbacks] { self->startCapture(callbacks); });
 }
 
 void PicturePipeline::startCapture(const Callbacks& callbacks) {
   try {
-    capture_->start(displayID_, encoder_->width(), encoder_->height(), encoder_->fps(), bool(callbacks.onSound));
+    capture_->start(displayID_, encoder_->width(), encoder_->height(), encoder_->fps(),
+                    bool(callbacks.onSound));
   } catch (const std::exception& error) {
     return postingTo(context_.controlQueue, callbacks.onStartFailed)(std::string(error.what()));
   }
@@ -86,8 +93,8 @@ void PicturePipeline::stop() {
 }
 
 void PicturePipeline::restartFromKeyframe(void (VideoSender::*step)(Instant)) {
-  // In one piece of work on the video queue, so that the keyframe can't get there before the sender expects it.
-  // It is encoded while the sender is busy with the cached one.
+  // In one piece of work on the video queue, so that the keyframe can't get there before the sender expects
+  // it. It is encoded while the sender is busy with the cached one.
   context_.videoQueue.post(weakly(this, [this, step] {
     encoder_->forceKeyframe();
     feed_->refresh();

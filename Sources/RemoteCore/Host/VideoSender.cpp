@@ -47,10 +47,11 @@ void VideoSender::transmit(const EncodedVideoFrame& frame, std::int64_t ptsMicro
   if (isStopped_) return;
   if (tally_->simulatesLoss(frame.keyframe)) return tally_->droppedFrames.add(1);
 
-  const VideoPacketHeader header{.keyframe = frame.keyframe,
-                                 .frameID = ++frameCounter_,
-                                 .ptsMicros = static_cast<std::uint64_t>(std::max<std::int64_t>(ptsMicros, 0)),
-                                 .token = link_.token};
+  const VideoPacketHeader header{
+      .keyframe = frame.keyframe,
+      .frameID = ++frameCounter_,
+      .ptsMicros = static_cast<std::uint64_t>(std::max<std::int64_t>(ptsMicros, 0)),
+      .token = link_.token};
   const auto datagrams = chunkCountFor(frame.data.size());
   if (datagrams > maxChunkCount) return;
 

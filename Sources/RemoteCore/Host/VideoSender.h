@@ -18,7 +18,8 @@ class VideoSender {
     std::function<void(const VideoFormat&)> sendFormat;
   };
 
-  VideoSender(Link link, std::shared_ptr<VideoTally> tally) : link_(std::move(link)), tally_(std::move(tally)) {}
+  VideoSender(Link link, std::shared_ptr<VideoTally> tally)
+      : link_(std::move(link)), tally_(std::move(tally)) {}
 
   void announce(const VideoFormat& format);
   void sendEncodedFrame(EncodedVideoFrame frame, Instant now);

@@ -11,7 +11,8 @@ void WaitingRoom::admit(std::shared_ptr<TCPConnection> connection, QueueSource d
 }
 
 bool WaitingRoom::contains(const TCPConnection& connection) const {
-  return std::ranges::any_of(guests_, [&](const Guest& guest) { return guest.connection.get() == &connection; });
+  return std::ranges::any_of(guests_,
+                             [&](const Guest& guest) { return guest.connection.get() == &connection; });
 }
 
 void WaitingRoom::release(const TCPConnection& connection) {
