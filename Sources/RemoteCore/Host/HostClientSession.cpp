@@ -48,6 +48,7 @@ void HostClientSession::end(const std::optional<std::string>& farewell) {
 void HostClientSession::handleAuthenticatedMessage(const Message& message) {
   if (message.type == MessageType::hello || message.type == MessageType::authResponse) return;
   lastActivityAt_ = Clock::now();
+  context_.reporter->pace(connection);
 
   switch (message.type) {
     case MessageType::ping:
@@ -109,7 +110,7 @@ void HostClientSession::handleClipboardMessage(ByteSpan payload) {
   const auto summary = clipboardSummary(*content);
   clipboard_->apply(std::move(*content));
   context_.log("已同步控制端剪贴板" + summary);
-  context_.reporter->tell(&HostServiceDelegate::didReceiveClipboard, summary);
+  context_.reporter->notify(&HostServiceDelegate::didReceiveClipboard, summary);
 }
 
 void HostClientSession::aimInput(std::uint32_t displayID) {

@@ -1,13 +1,16 @@
 #pragma once
 
-#include "RemoteCore/Host/HostReporter.h"
+#include "RemoteCore/Host/HostServiceDelegate.h"
 #include "RemoteCore/Host/HostTimeouts.h"
 #include "RemoteCore/Host/VideoTally.h"
+#include "RemoteCore/ServiceReporter.h"
 
 namespace qel {
 
 /// What the parts of one host service share. Copies refer to the same queues, reporter and counters.
 struct HostContext {
+  using Reporter = ServiceReporter<HostServiceDelegate>;
+
   HostTimeouts timeouts;
 
   /// Owns the sessions and the settings. It may wait for the video and audio queues, never the reverse.
@@ -17,7 +20,7 @@ struct HostContext {
   /// Waits for what ended sessions leave running, so that the control queue need not.
   SerialQueue windDownQueue{"qel.host.winddown"};
 
-  std::shared_ptr<HostReporter> reporter = std::make_shared<HostReporter>();
+  std::shared_ptr<Reporter> reporter = std::make_shared<Reporter>("[HOST] ");
   std::shared_ptr<VideoTally> tally = std::make_shared<VideoTally>();
 
   void log(const std::string& line) const { reporter->log(line); }

@@ -36,6 +36,7 @@ HostFileChannel::Connection HostFileChannel::openConnection() const {
 void HostFileChannel::handle(const Connection& connection, const Message& message) {
   if (pending_.contains(*connection)) return verify(connection, message);
   if (connection != verified_) return;
+  context_.reporter->pace(connection);
   if (message.type == MessageType::clipboard) return onClipboard(message.payload);
   files_->handle(message);
 }

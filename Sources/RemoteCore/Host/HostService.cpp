@@ -5,6 +5,7 @@
 #include <future>
 
 #include "Platform/Displays.h"
+#include "Platform/ScreenCapture.h"
 #include "RemoteCore/Host/ControlAdmission.h"
 #include "RemoteCore/Host/HostClientSession.h"
 #include "RemoteCore/Transport/SocketError.h"
@@ -16,9 +17,9 @@ std::shared_ptr<FileExchange> makeFileExchange(const HostContext& context) {
   const auto& reporter = context.reporter;
   return FileExchange::create({
       .log = context.logger(),
-      .logToDelegate = [reporter](const auto& line) { reporter->tell(&HostServiceDelegate::didLog, line); },
+      .logToDelegate = [reporter](const auto& line) { reporter->notify(&HostServiceDelegate::didLog, line); },
       .progress =
-          [reporter](const auto& step) { reporter->tell(&HostServiceDelegate::didUpdateTransfer, step); },
+          [reporter](const auto& step) { reporter->notify(&HostServiceDelegate::didUpdateTransfer, step); },
       .logsSizes = true,
   });
 }
@@ -42,6 +43,7 @@ struct HostService::Run {
   HostSockets sockets;
   MonitorWatch screenObserver;
   QueueSource statsTimer;
+  std::shared_ptr<void> captureStandBy = ScreenCapture::standBy();
   KeepAwake waitingActivity{"QEL Zevi 正在等待控制端连接"};
 };
 
@@ -136,7 +138,7 @@ void HostService::sendFile(const std::filesystem::path& url, std::function<void(
     const bool accepted = files_->sendFile(url);
     if (!accepted) {
       context_.log("文件通道未就绪，请确认控制端已连接");
-      context_.reporter->tell(&HostServiceDelegate::didLog, "文件通道未就绪");
+      context_.reporter->notify(&HostServiceDelegate::didLog, "文件通道未就绪");
     }
     if (completion) postingTo(mainQueue(), completion)(accepted);
   });
@@ -240,12 +242,12 @@ void HostService::tick() {
                   .droppedFrames = static_cast<std::int64_t>(context_.tally->droppedFrames.read())};
   if (session_) session_->describe(stats);
   if (const auto* shared = findDisplay(currentDisplayID_)) stats.displayName = shared->name;
-  context_.reporter->tell(&HostServiceDelegate::didUpdateStats, stats);
+  context_.reporter->notify(&HostServiceDelegate::didUpdateStats, stats);
 }
 
 void HostService::setState(HostState state) {
   state_ = std::move(state);
-  context_.reporter->tell(&HostServiceDelegate::didChangeState, state_);
+  context_.reporter->notify(&HostServiceDelegate::didChangeState, state_);
 }
 
 void HostService::warnIfCodeIsUnstored() {
@@ -314,7 +316,7 @@ void HostService::apply(const HostSettings& settings) {
 
 void HostService::storeDisplays(std::vector<DisplayInfo> displays) {
   displays_ = std::move(displays);
-  context_.reporter->tell(&HostServiceDelegate::didUpdateDisplays, displays_);
+  context_.reporter->notify(&HostServiceDelegate::didUpdateDisplays, displays_);
 }
 
 void HostService::applyDisplays(std::vector<DisplayInfo> displays) {

@@ -4,8 +4,10 @@ namespace qel {
 namespace {
 
 // Longer than the gap between two frames of a film, so that moving pictures are never repeated.
-constexpr Duration repeatInterval = 70ms;
-constexpr int repeatCount = 6;
+constexpr Duration firstRepeatDelay = 70ms;
+constexpr Duration repeatInterval = 35ms;
+// Each repeat brings one frame's share of the bit rate. A page of dense text needs about this many.
+constexpr int repeatCount = 12;
 
 }  // namespace
 
@@ -13,7 +15,7 @@ bool PictureFeed::offer(PixelBufferRef picture, Duration pts) {
   const std::lock_guard guard(lock_);
   newest_ = std::move(picture);
   const bool encoded = encodeNewest(pts);
-  repeatLater(repeatCount);
+  beginRepeats();
   return encoded;
 }
 
@@ -21,7 +23,14 @@ void PictureFeed::refresh() {
   const std::lock_guard guard(lock_);
   if (!newest_) return;
   encodeNewest(Clock::now().time_since_epoch());
-  repeatLater(repeatCount);
+  beginRepeats();
+}
+
+void PictureFeed::noteKeyframe() {
+  const std::lock_guard guard(lock_);
+  // Only once, or an encoder that makes keyframes very often would keep the repeats going for ever.
+  if (!std::exchange(mayBeginAgain_, false)) return;
+  if (std::exchange(repeatsLeft_, repeatCount) == 0) repeatAfter(repeatInterval);
 }
 
 bool PictureFeed::encodeNewest(Duration pts) {
@@ -30,16 +39,21 @@ bool PictureFeed::encodeNewest(Duration pts) {
   return encode_(newest_, lastPts_);
 }
 
-void PictureFeed::repeatLater(int count) {
-  nextRepeat_ = queue_.postAfter(repeatInterval, weakly(this, [this, count, previousPts = lastPts_] {
-                                   const std::lock_guard guard(lock_);
-                                   if (lastPts_ != previousPts)
-                                     return;  // A new picture came while we waited for the lock.
-                                   // A repeat that finds no room is not used up.
-                                   const int left =
-                                       encodeNewest(Clock::now().time_since_epoch()) ? count - 1 : count;
-                                   if (left > 0) repeatLater(left);
-                                 }));
+void PictureFeed::beginRepeats() {
+  repeatsLeft_ = repeatCount;
+  mayBeginAgain_ = true;
+  repeatAfter(firstRepeatDelay);
+}
+
+void PictureFeed::repeatAfter(Duration delay) {
+  const auto repeat = [this, previousPts = lastPts_] {
+    const std::lock_guard guard(lock_);
+    if (lastPts_ != previousPts) return;  // A new picture came while we waited for the lock.
+    // A repeat that finds no room is not used up.
+    if (encodeNewest(Clock::now().time_since_epoch())) --repeatsLeft_;
+    if (repeatsLeft_ > 0) repeatAfter(repeatInterval);
+  };
+  nextRepeat_ = queue_.postAfter(delay, weakly(this, repeat));
 }
 
 }  // namespace qel

@@ -24,11 +24,14 @@ class PictureFeed : public std::enable_shared_from_this<PictureFeed> {
   bool offer(PixelBufferRef picture, Duration pts);
   /// Encodes the newest picture again, starting at once: a keyframe is owed and may get no other picture.
   void refresh();
+  /// A keyframe is coarse, so one that the encoder made of a late repeat must not be the last word.
+  void noteKeyframe();
 
  private:
   // These need the lock.
   bool encodeNewest(Duration pts);
-  void repeatLater(int count);
+  void beginRepeats();
+  void repeatAfter(Duration delay);
 
   const SerialQueue queue_;
   const Encode encode_;
@@ -36,6 +39,8 @@ class PictureFeed : public std::enable_shared_from_this<PictureFeed> {
   std::mutex lock_;
   PixelBufferRef newest_;
   Duration lastPts_{};
+  int repeatsLeft_ = 0;
+  bool mayBeginAgain_ = false;
   QueueSource nextRepeat_;
 };
 

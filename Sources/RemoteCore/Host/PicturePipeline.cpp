@@ -48,9 +48,11 @@ void PicturePipeline::connectEncoder() {
   encoder_->onFrameFinished = postingTo(videoQueue, [credit] { credit->release(); });
   encoder_->onParameterSets =
       postingTo(videoQueue, [sender = sender_](const VideoFormat& format) { sender->announce(format); });
-  encoder_->onEncodedFrame = postingTo(videoQueue, [sender = sender_](EncodedVideoFrame frame) {
+  const auto send = [feed = std::weak_ptr(feed_), sender = sender_](EncodedVideoFrame frame) {
+    if (const auto alive = feed.lock(); alive && frame.keyframe) alive->noteKeyframe();
     sender->sendEncodedFrame(std::move(frame), Clock::now());
-  });
+  };
+  encoder_->onEncodedFrame = postingTo(videoQueue, send);
   encoder_->onDroppedFrame = [tally = context_.tally] { tally->droppedFrames.add(1); };
   encoder_->onError = context_.logger("编码器：");
 }
