@@ -19,6 +19,11 @@ auto formatsTo(std::shared_ptr<TCPConnection> connection) {
   };
 }
 
+bool wasUnplugged(std::uint32_t displayID) {
+  const auto displays = DisplayInfo::queryAll();
+  return !displays.empty() && !DisplayInfo::find(displays, displayID);
+}
+
 }  // namespace
 
 DisplayStream::DisplayStream(const HostContext& context, const Controller& controller,
@@ -37,7 +42,8 @@ void DisplayStream::start(const DisplayInfo& display, const HostSettings& settin
       .onSound = settings.audioEnabled ? audio_->start() : nullptr,
       .onStartFailed =
           weakly(this, [this](const std::string& reason) { onNotice("屏幕采集失败：" + reason); }),
-      .onCaptureError = weakly(this, [this](const std::string& reason) { handleCaptureError(reason); }),
+      .onCaptureError =
+          weakly(this, [this, id = display.id](const auto& reason) { handleCaptureError(id, reason); }),
   });
 }
 
@@ -60,12 +66,15 @@ void DisplayStream::describe(HostStats& stats) const {
   if (pipeline_) pipeline_->describe(stats);
 }
 
-void DisplayStream::handleCaptureError(const std::string& reason) {
+void DisplayStream::handleCaptureError(std::uint32_t displayID, const std::string& reason) {
   context_.log("屏幕采集错误：" + reason);
-  if (++captureRetryCount_ > allowedRecoveries) {
-    return onNotice("屏幕采集失败：" + reason + "；请检查屏幕录制权限与共享显示器");
+  // Unplugging ends the capture too, but is no fault: the service is about to switch displays and say so.
+  if (!wasUnplugged(displayID)) {
+    if (++captureRetryCount_ > allowedRecoveries) {
+      return onNotice("屏幕采集失败：" + reason + "；请检查屏幕录制权限与共享显示器");
+    }
+    onNotice("屏幕采集异常，正在恢复画面…");
   }
-  onNotice("屏幕采集异常，正在恢复画面…");
   recovery_ = context_.controlQueue.postAfter(context_.timeouts.captureRecovery, onRecoveryDue);
 }
 

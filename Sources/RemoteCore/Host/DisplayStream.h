@@ -28,7 +28,7 @@ class DisplayStream : public std::enable_shared_from_this<DisplayStream> {
   void describe(HostStats& stats) const;
 
  private:
-  void handleCaptureError(const std::string& reason);
+  void handleCaptureError(std::uint32_t displayID, const std::string& reason);
 
   const HostContext context_;
   const VideoSender::Link videoLink_;

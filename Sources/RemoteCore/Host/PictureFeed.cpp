@@ -1,5 +1,7 @@
 #include "RemoteCore/Host/PictureFeed.h"
 
+#include <utility>
+
 namespace qel {
 namespace {
 
