@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Platform/Displays.h"
+#include "Platform/Point.h"
 
 namespace qel {
 
@@ -58,7 +58,7 @@ struct InputEvent {
   enum class Type { moved, dragged, buttonDown, buttonUp, scroll, keyDown, keyUp, flagsChanged };
 
   Type type = Type::moved;
-  /// Of the pointer, in the coordinates of the displays' bounds.
+  /// Of the pointer, in the desktop's pixels.
   Point location;
   /// The one that is dragged, pressed or released.
   MouseButton button = MouseButton::left;
