@@ -6,7 +6,7 @@
 
 namespace qel {
 
-/// Where the pointer is, in the coordinates of the displays' bounds. Empty without a desktop.
+/// Where the pointer is, in the desktop's pixels. Empty without a desktop.
 std::optional<Point> pointerLocation();
 
 void warpPointer(Point location);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
 
+#include "Platform/Displays.h"
 #include "Platform/EventPoster.h"
 #include "Platform/Queue.h"
 #include "RemoteCore/Wire/RemoteInputEvent.h"
@@ -42,7 +42,38 @@ class InputInjector : public std::enable_shared_from_this<InputInjector> {
  private:
   explicit InputInjector(std::function<bool()> secureInputActive);
 
-  SerialQueue queue_{"qel.input.injector"};
+  void inject(const RemoteInputEvent::MouseMove& move);
+  void inject(const RemoteInputEvent::MouseMoveRelative& move);
+  void inject(const RemoteInputEvent::MouseButton& button);
+  void inject(const RemoteInputEvent::Scroll& scroll);
+  void inject(const RemoteInputEvent::Key& key);
+  void inject(const RemoteInputEvent::Flags& flags);
+
+  bool refusesKeys();
+  void releaseButtons();
+  void releaseKeys(std::set<KeyCode>& keys);
+  void releaseEverything();
+  void retarget(std::uint32_t displayID);
+  void moveCursor(Point to);
+  void postFlagChanges(ModifierFlags old);
+  void postKey(KeyCode key, bool down);
+  void post(InputEvent event);
+
+  const SerialQueue queue_{"qel.input.injector"};
+
+  // All of these belong to the queue.
+  const std::function<bool()> secureInputActive_;
+  Work onSecureInputBlocked_;
+  std::unique_ptr<EventPoster> eventSource_;
+  Monitor bounds_;
+  /// Keeps its fractions, so that slow relative moves add up.
+  Point lastPoint_;
+  /// Less than a pixel, not posted yet.
+  Point scrollAccum_;
+  ModifierFlags flags_ = 0;
+  std::set<MouseButton> pressedButtons_;
+  std::set<KeyCode> pressedKeys_;
+  std::set<KeyCode> pressedModifierKeys_;
 };
 
 }  // namespace qel

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "Platform/Displays.h"
+#include "Platform/Point.h"
 #include "Platform/Queue.h"
 #include "RemoteCore/Wire/RemoteInputEvent.h"
 

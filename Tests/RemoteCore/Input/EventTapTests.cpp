@@ -1,0 +1,118 @@
+#include <gmock/gmock.h>
+
+#include "Platform/EventTap.h"
+#include "Platform/MouseGrab.h"
+#include "Platform/Pointer.h"
+#include "RemoteCore/Input/InputInjector.h"
+#include "Support/InputRecorder.h"
+#include "Support/PhysicalMouse.h"
+#include "Support/Process.h"
+#include "Support/Wait.h"
+
+namespace qel::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Not;
+using Event = RemoteInputEvent;
+using Type = InputEvent::Type;
+
+class EventTapTest : public testing::Test {
+ protected:
+  EventTap::Handler collector() {
+    return [this](const InputEvent& event) { seen.push_back(event); };
+  }
+
+  /// Waits for the next event of that type, passing over others.
+  InputEvent next(Type type) {
+    auto found = seen.end();
+    if (!waitUntil(
+            [&] { return (found = std::ranges::find(seen, type, &InputEvent::type)) != seen.end(); })) {
+      throw std::runtime_error("the event never came");
+    }
+    const InputEvent event = *found;
+    seen.erase(seen.begin(), found + 1);
+    return event;
+  }
+
+  InputRecorder screen;
+  std::vector<InputEvent> seen;
+  std::shared_ptr<InputInjector> injector = InputInjector::create(mainMonitor()->id);
+};
+
+TEST_F(EventTapTest, TellsOurEventsFromOthersAndLetsBothPass) {
+  const auto tap = EventTap::start(EventTap::Mode::listen, collector());
+  ASSERT_TRUE(tap);
+  for (const Event& event : {Event::mouseMove(0.25, 0.5), Event::mouseButton(1, true, 2),
+                             Event::mouseMove(0.5, 0.5), Event::mouseButton(1, false, 2),
+                             Event::scroll(0, -10), Event::key(90, true, ModifierFlag::command)}) {
+    injector->handle(event);
+  }
+  injector->releaseAll();
+
+  EXPECT_EQ(next(Type::moved).location, (Point{480, 540}));
+  const InputEvent click = next(Type::buttonDown);
+  EXPECT_EQ(click.button, MouseButton::right);
+  EXPECT_EQ(click.clickCount, 2);
+  EXPECT_EQ(click.marker, 0x51454C52);
+  EXPECT_EQ(next(Type::dragged).marker, InputInjector::injectedEventTag);
+  EXPECT_EQ(next(Type::scroll).scrollY, -10);
+  EXPECT_EQ(next(Type::flagsChanged).flags, modifier::command);
+  const InputEvent key = next(Type::keyDown);
+  EXPECT_EQ(key.keyCode, 90);
+  EXPECT_EQ(key.flags, modifier::command);
+  EXPECT_EQ(next(Type::flagsChanged).flags, 0u);
+
+  shell("xdotool click 3");
+  EXPECT_EQ(next(Type::buttonDown).marker, 0);
+  EXPECT_EQ(std::ranges::count(screen.actions(), "up 3 960,540"), 2);
+}
+
+TEST_F(EventTapTest, SwallowsUntilItIsDroppedEvenFromItsOwnHandler) {
+  std::unique_ptr<EventTap> tap;
+  tap = EventTap::start(EventTap::Mode::swallow, [&](const InputEvent& event) {
+    if (event.type == Type::keyUp) tap.reset();
+  });
+  ASSERT_TRUE(tap);
+  EXPECT_FALSE(EventTap::start(EventTap::Mode::swallow, collector())) << "two taps can't both swallow";
+  shell("xdotool click 1 click 4 key a");
+  ASSERT_TRUE(waitUntil([&] { return !tap; }));
+  shell("xdotool key b");
+  EXPECT_THAT(screen.actions(), ElementsAre("press b", "release b"));
+}
+
+TEST_F(EventTapTest, SwallowsAShortcutWithAnyFurtherModifiers) {
+  const auto tap = EventTap::start(EventTap::Mode::listen, collector());
+  tap->swallowShortcut(keyCode::q, modifier::control | modifier::command);
+  shell("xdotool key ctrl+super+alt+q key ctrl+q");
+  EXPECT_EQ(next(Type::keyDown).flags, modifier::control | modifier::command | modifier::option);
+  EXPECT_THAT(screen.actions(), Not(Contains("press q Control Alt Super")));
+  EXPECT_THAT(screen.actions(), Contains("press q Control"));
+}
+
+TEST_F(EventTapTest, AMouseGrabTakesThePhysicalMouseOnlyOnceItsButtonsAreUp) {
+  PhysicalMouse mouse;
+  warpPointer({100, 100});
+  mouse.setButton(1, true);
+  auto grab = MouseGrab::start({collector(), [] { FAIL(); }});
+  ASSERT_TRUE(grab);
+  mouse.setButton(1, false);
+  ASSERT_TRUE(waitUntil([&] { return mouse.isTaken(); }));
+  EXPECT_THAT(screen.held(), IsEmpty());
+
+  screen.clear();
+  mouse.moveBy(3, 2);
+  mouse.click(3);
+  EXPECT_EQ(next(Type::buttonDown).location, (Point{103, 102}));
+  shell("xdotool click 1");
+  EXPECT_THAT(screen.events(), ElementsAre("down 1 100,100", "up 1 100,100"));
+
+  grab.reset();
+  mouse.click(2);
+  EXPECT_THAT(screen.actions(), Contains("down 2 100,100"));
+}
+
+}  // namespace
+}  // namespace qel::test
