@@ -11,32 +11,30 @@ Plate {
     default property alias content: content.data
 
     Layout.fillWidth: true
-    implicitHeight: column.implicitHeight + 30
+    implicitHeight: content.y + content.implicitHeight + 15
     radius: 14
     color: Theme.card
 
-    ColumnLayout {
-        id: column
+    Label {
+        id: heading
 
         x: 15
         y: 15
-        width: card.width - 30
-        height: card.height - 30
-        spacing: 12
+        visible: card.title !== ""
+        text: card.title
+        size: 10.5
+        weight: Font.DemiBold
+        color: Theme.secondary
+        font.letterSpacing: 1.1
+        font.capitalization: Font.AllUppercase
+    }
 
-        Label {
-            visible: card.title !== ""
-            text: card.title
-            size: 10.5
-            weight: Font.DemiBold
-            color: Theme.secondary
-            font.letterSpacing: 1.1
-            font.capitalization: Font.AllUppercase
-        }
-        ColumnLayout {
-            id: content
-            Layout.alignment: Qt.AlignTop
-            Layout.fillHeight: true
-        }
+    // Not inside another layout: nested ones can miss the new height of a text that wraps.
+    ColumnLayout {
+        id: content
+
+        x: 15
+        y: card.title === "" ? 15 : heading.y + heading.height + 12
+        width: card.width - 30
     }
 }

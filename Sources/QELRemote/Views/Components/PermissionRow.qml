@@ -30,7 +30,7 @@ RowLayout {
             text: row.subtitle
             size: 10
             color: Theme.secondary
-            wrapMode: Text.Wrap
+            elide: Text.ElideRight
         }
     }
     Label {
