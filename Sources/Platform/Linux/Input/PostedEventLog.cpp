@@ -37,14 +37,20 @@ PostedEventLog::~PostedEventLog() {
 
 void PostedEventLog::note(int xType, unsigned detail, const InputEvent& cause) {
   const std::lock_guard lock(registry().mutex);
-  for (PostedEventLog* log : registry().logs) log->entries_.push_back({xType, detail, cause, Clock::now()});
+  for (PostedEventLog* log : registry().logs) {
+    log->dropExpired();
+    log->entries_.push_back({xType, detail, cause, Clock::now()});
+  }
+}
+
+void PostedEventLog::dropExpired() {
+  const Instant oldest = Clock::now() - entryLifetime;
+  while (!entries_.empty() && entries_.front().postedAt < oldest) entries_.pop_front();
 }
 
 void PostedEventLog::annotate(int xType, unsigned detail, InputEvent& delivered) {
   const std::lock_guard lock(registry().mutex);
-  const Instant oldest = Clock::now() - entryLifetime;
-  while (!entries_.empty() && entries_.front().postedAt < oldest) entries_.pop_front();
-
+  dropExpired();
   const auto found = std::ranges::find_if(entries_, [&](const Entry& entry) {
     if (entry.xType != xType) return false;
     return xType == MotionNotify ? entry.cause.location == delivered.location : entry.detail == detail;

@@ -29,6 +29,8 @@ class PostedEventLog {
     Instant postedAt;
   };
 
+  void dropExpired();
+
   std::deque<Entry> entries_;
 };
 

@@ -29,7 +29,16 @@ Rectangle {
             color: Theme.white(0.55)
         }
     }
-    // INPUT
+    InputCapture {
+        anchors.fill: parent
+        onMouseActivity: stage.chrome.mouseActivityDetected()
+        onEscapePressed: stage.chrome.toggleFullscreen()
+        onKeyboardCaptureChanged: captured => {
+            ClientViewModel.showToast(captured ? "键盘已交给远程；⌃⌘K 可释放给本机"
+                                               : "键盘已释放给本机；Tab 可切到工具栏，⌃⌘K 恢复")
+            stage.chrome.reveal()
+        }
+    }
     Item {
         anchors.fill: parent
         anchors.margins: 12

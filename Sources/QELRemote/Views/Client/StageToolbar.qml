@@ -28,7 +28,8 @@ StagePanel {
             visible: ClientViewModel.isLocalConnection
             symbol: "cursorarrow.rays"
             help: "本机自控：由本机主机注入鼠标（⌃⌘Q 退出）"
-            // SELFCONTROL
+            active: SelfControlController.isActive
+            onClicked: active ? SelfControlController.stop() : SelfControlController.start()
         }
         GlassIconButton {
             symbol: "computermouse.fill"
