@@ -45,13 +45,17 @@ PixelBufferRef PictureConverter::convert(const PixelBuffer& source, PixelSize si
   return scales ? scaled(*yuv, size) : yuv;
 }
 
-PixelBufferRef PictureConverter::scaled(const PixelBuffer& yuv, PixelSize size) {
-  const auto result = results_.take(size);
+// Interpolating skips pixels beyond a factor of two, and libyuv's wider filter is slow and tints the picture.
+// So a large reduction goes by halves.
+PixelBufferRef PictureConverter::scaled(const PixelBuffer& yuv, PixelSize size, std::size_t step) {
+  const PixelSize next{std::max(size.width, (yuv.width() + 1) / 2),
+                       std::max(size.height, (yuv.height() + 1) / 2)};
+  const auto result = (next == size ? results_ : halves_[step]).take(next);
   libyuv::I420Scale(yuv.plane(0), yuv.stride(0), yuv.plane(1), yuv.stride(1), yuv.plane(2), yuv.stride(2),
                     yuv.width(), yuv.height(), result->plane(0), result->stride(0), result->plane(1),
-                    result->stride(1), result->plane(2), result->stride(2), size.width, size.height,
-                    libyuv::kFilterBox);
-  return result;
+                    result->stride(1), result->plane(2), result->stride(2), next.width, next.height,
+                    libyuv::kFilterBilinear);
+  return next == size ? result : scaled(*result, size, step + 1);
 }
 
 std::uint32_t PixelBuffer::colorAt(int x, int y) const {

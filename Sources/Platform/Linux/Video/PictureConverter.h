@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "Platform/Linux/Video/PixelBufferPool.h"
 #include "Platform/PixelBuffer.h"
 
@@ -11,9 +13,10 @@ class PictureConverter {
   PixelBufferRef convert(const PixelBuffer& source, PixelSize size);
 
  private:
-  PixelBufferRef scaled(const PixelBuffer& yuv, PixelSize size);
+  PixelBufferRef scaled(const PixelBuffer& yuv, PixelSize size, std::size_t step = 0);
 
   PixelBufferPool unscaled_;
+  std::map<std::size_t, PixelBufferPool> halves_;
   PixelBufferPool results_;
 };
 
