@@ -6,7 +6,7 @@ namespace qel {
 
 /// One secret in the user's keyring. Usable from any thread.
 ///
-/// No call asks the user to unlock anything, and each gives up after two seconds when the keyring does not
+/// No call asks the user to unlock anything, and each gives up after five seconds when the keyring does not
 /// answer.
 class KeychainItem {
  public:

@@ -14,7 +14,8 @@
 namespace qel {
 namespace {
 
-constexpr auto answerLimit = 2s;
+/// Only a frozen keyring takes this long. A shorter limit would give up on one that is busy just after login.
+constexpr auto answerLimit = 5s;
 
 template <class T, auto release = g_object_unref>
 using Owned = std::unique_ptr<T, std::integral_constant<decltype(release), release>>;

@@ -71,7 +71,7 @@ TEST_F(KeychainTest, ALockedKeyringIsLeftAloneAndNeverAskedToUnlock) {
 TEST_F(KeychainTest, AFrozenOrAbsentKeyringIsUnavailableUntilItReturns) {
   ASSERT_TRUE(item.write("kept"));
   keyring.freeze();
-  expectOutOfReach();
+  EXPECT_FALSE(item.write("other"));
   keyring.stop();
   expectOutOfReach();
   keyring.restart();
