@@ -41,13 +41,18 @@ class FileSender : public std::enable_shared_from_this<FileSender> {
 
  private:
   void run(const std::shared_ptr<OutgoingFile>& file);
-  bool transmit(OutgoingFile& file) const;
+  void transmit(OutgoingFile& file);
+  bool complete(OutgoingFile& file);
+  void forEachUnfinished(std::uint32_t id, void (OutgoingFile::*action)());
   void report(const TransferProgress& progress) const;
 
   SerialQueue queue_{"qel.file.sender"};
 
-  std::mutex mutex_;  // Guards what follows.
+  std::mutex unfinishedMutex_;
   std::vector<std::shared_ptr<OutgoingFile>> unfinished_;
+
+  /// Also held while a completion is reported, so that a retraction can neither miss nor overtake it.
+  std::mutex retractionsMutex_;
   /// For each of the newest completed transfers, the record that takes the completion back.
   std::deque<TransferProgress> retractions_;
 };
