@@ -46,7 +46,7 @@ class Pasteboard : public std::enable_shared_from_this<Pasteboard> {
 
   virtual ~Pasteboard() = default;
 
-  /// Differs after every replacement of the item, by whichever program. Costs one atomic load.
+  /// Rises with every replacement of the item, by whichever program. Costs one atomic load.
   virtual ChangeCount changeCount() const = 0;
   /// Whether the item is still the one of `count`, allowing for changes that we have not been told of yet.
   /// Ask it after several reads to be sure that they all saw the same item.

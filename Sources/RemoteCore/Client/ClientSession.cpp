@@ -34,7 +34,7 @@ void ClientSession::end() {
 void ClientSession::apply(const ClientPreferences& preferences) {
   audio_->setLoudness(preferences.isMuted, preferences.volume);
   wantsClipboard_ = preferences.clipboardEnabled;
-  if (clipboard_) clipboard_->isEnabled = syncsClipboard();
+  if (clipboard_) clipboard_->setEnabled(syncsClipboard());
 }
 
 void ClientSession::send(const RemoteInputEvent& event) {
@@ -72,7 +72,7 @@ void ClientSession::accepted(const AuthAcceptance& acceptance) {
 
 void ClientSession::startClipboard() {
   clipboard_ = std::make_shared<ClipboardSync>();
-  clipboard_->isEnabled = syncsClipboard();
+  clipboard_->setEnabled(syncsClipboard());
   const auto send = weakly(this, [this](const ClipboardContent& content) { sendClipboard(content); });
   clipboard_->onLocalContent = [queue = context_.controlQueue, send](const ClipboardContent& content) {
     queue.post(std::bind(send, content));

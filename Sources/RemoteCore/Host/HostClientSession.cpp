@@ -85,7 +85,7 @@ void HostClientSession::sendNotice(const std::string& text) {
 }
 
 void HostClientSession::sendClipboard(const ClipboardContent& content) {
-  if (!clipboard_->isEnabled) return;
+  if (!clipboard_->isEnabled()) return;
   auto framed = frameClipboard(content, context_.logger());
   if (!framed) return;
   // On the control connection a large image would hold up the pongs.
@@ -104,7 +104,7 @@ void HostClientSession::handleInput(ByteSpan payload) {
 }
 
 void HostClientSession::handleClipboardMessage(ByteSpan payload) {
-  if (!clipboard_->isEnabled) return;
+  if (!clipboard_->isEnabled()) return;
   auto content = ClipboardPayload::decode(payload);
   if (!content) return;
   const auto summary = clipboardSummary(*content);

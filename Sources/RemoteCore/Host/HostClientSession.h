@@ -34,7 +34,7 @@ class HostClientSession : public std::enable_shared_from_this<HostClientSession>
 
   /// Aims picture, sound and input at a display, in place of whatever was shared.
   void share(const DisplayInfo& display, const HostSettings& settings);
-  void setClipboardEnabled(bool enabled) { clipboard_->isEnabled = enabled; }
+  void setClipboardEnabled(bool enabled) { clipboard_->setEnabled(enabled); }
 
   void send(MessageType type, ByteSpan payload = {});
   /// To the log and to the controller's user.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <utility>
 
 #include "Platform/Images.h"
 #include "Platform/Text.h"
@@ -57,11 +56,10 @@ std::shared_ptr<Pasteboard> ClipboardSync::resolvedPasteboard() {
 }
 
 void ClipboardSync::start() {
+  baseline_ = pasteboard_->changeCount();
   isStarted_ = true;
-  queue_.post(weakly(this, [this, count = pasteboard_->changeCount()] {
-    lastChangeCount_ = std::max(lastChangeCount_, count);
-    timer_ = queue_.repeat(pollInterval_, weakly(this, [this] { poll(); }));
-  }));
+  queue_.post(
+      weakly(this, [this] { timer_ = queue_.repeat(pollInterval_, weakly(this, [this] { poll(); })); }));
 }
 
 void ClipboardSync::stop() {
@@ -82,15 +80,25 @@ void ClipboardSync::apply(ClipboardContent content) {
   }));
 }
 
+void ClipboardSync::setEnabled(bool enabled) {
+  if (!isEnabled_) baseline_ = pasteboard_->changeCount();
+  isEnabled_ = enabled;
+}
+
+bool ClipboardSync::wants(Pasteboard::ChangeCount count) const {
+  return isStarted_ && isEnabled_ && count > baseline_;
+}
+
 void ClipboardSync::poll() {
   const auto count = pasteboard_->changeCount();
-  if (std::exchange(lastChangeCount_, count) == count || !isEnabled) return;
+  if (count == lastChangeCount_ || !wants(count)) return;
+  lastChangeCount_ = count;
 
   auto content = readItem();
   // A password copied in the middle of our reads would have escaped the check of the types.
   if (!content || !pasteboard_->isUnchangedSince(count)) return;
-  mainQueue().post(weakly(this, [this, content = std::move(*content)] {
-    if (isStarted_ && onLocalContent) onLocalContent(content);
+  mainQueue().post(weakly(this, [this, count, content = std::move(*content)] {
+    if (wants(count) && onLocalContent) onLocalContent(content);
   }));
 }
 

@@ -28,14 +28,16 @@ class ClipboardSync : public std::enable_shared_from_this<ClipboardSync> {
   void stop();
   void apply(ClipboardContent content);
 
-  /// What is copied while this is false is never reported. It does not affect `apply`.
-  std::atomic<bool> isEnabled = true;
+  /// What is copied while the sync is disabled is never reported. It does not affect `apply`.
+  void setEnabled(bool enabled);
+  bool isEnabled() const { return isEnabled_; }
 
   // Set before `start`; called on the main queue.
   std::function<void(const ClipboardContent&)> onLocalContent;
   std::function<void()> onAppliedRemote;
 
  private:
+  bool wants(Pasteboard::ChangeCount count) const;
   void poll();
   std::optional<ClipboardContent> readItem();
   bool holds(const ClipboardContent& content);
@@ -44,6 +46,9 @@ class ClipboardSync : public std::enable_shared_from_this<ClipboardSync> {
   const std::shared_ptr<Pasteboard> pasteboard_;
   const Duration pollInterval_;
   std::atomic<bool> isStarted_ = false;
+  std::atomic<bool> isEnabled_ = true;
+  /// The change count when the sync was last started or enabled.
+  std::atomic<Pasteboard::ChangeCount> baseline_ = 0;
 
   // The queue owns what follows it.
   SerialQueue queue_{"qel.clipboard"};

@@ -72,11 +72,12 @@ class ClipboardSyncTest : public testing::Test {
 
 TEST_F(ClipboardSyncTest, ReportsOnlyWhatIsCopiedWhileItIsStartedAndEnabled) {
   expectSilence();
-  sync->isEnabled = false;
+  sync->setEnabled(false);
   applyAndWait(text("applied although disabled"));
   pasteboard->setText("disabled");
   expectSilence();
-  sync->isEnabled = true;
+  pasteboard->setText("disabled until a moment later");
+  sync->setEnabled(true);
   expectSilence();
 
   sync->stop();
