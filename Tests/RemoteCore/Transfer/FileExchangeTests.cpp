@@ -2,8 +2,9 @@
 #include <sys/xattr.h>
 
 #include "RemoteCore/Transfer/FileExchange.h"
-#include "RemoteCore/Transfer/Link.h"
+#include "RemoteCore/Transfer/Journal.h"
 #include "Support/Files.h"
+#include "Support/Link.h"
 
 namespace qel::test {
 namespace {
@@ -47,6 +48,11 @@ struct Side {
 
 class FileExchangeTest : public testing::Test {
  protected:
+  ~FileExchangeTest() override {
+    link.near->close();
+    link.far->close();
+  }
+
   /// Takes longer to send than any test runs.
   fs::path endlessFile() {
     const auto path = outbox.write("endless", "");

@@ -2,7 +2,7 @@
 #include <sys/mount.h>
 
 #include "RemoteCore/Transfer/FileReceiver.h"
-#include "RemoteCore/Transfer/Link.h"
+#include "RemoteCore/Transfer/Journal.h"
 #include "Support/Files.h"
 
 namespace qel::test {

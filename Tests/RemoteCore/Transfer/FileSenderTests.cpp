@@ -1,9 +1,11 @@
 #include <sys/stat.h>
 
 #include "RemoteCore/Transfer/FileSender.h"
-#include "RemoteCore/Transfer/Link.h"
+#include "RemoteCore/Transfer/Journal.h"
+#include "RemoteCore/Transfer/ProgressMeter.h"
 #include "RemoteCore/Transfer/TransferPayload.h"
 #include "Support/Files.h"
+#include "Support/Link.h"
 
 namespace qel::test {
 namespace {
@@ -160,7 +162,18 @@ TEST_F(FileSenderTest, NeverOutrunsItsRateAndReportsSparingly) {
   const auto elapsed = Clock::now() - started;
   EXPECT_GE(elapsed, 490ms);
   EXPECT_LE(std::ssize(journal->records), elapsed / 100ms + 2);
-  EXPECT_GT(journal->records.at(1).bytesPerSecond, 0);
+}
+
+TEST(ProgressMeter, GivesTheRateSinceItsPreviousRecord) {
+  ProgressMeter meter(1, "a", TransferProgress::Direction::sending);
+  const Instant start;
+  meter.setTotal(1000);
+  meter.add(100);
+  EXPECT_EQ(meter.running(start), (TransferProgress{1, "a", 0.1, 0}));
+  meter.add(400);
+  EXPECT_FALSE(meter.isDue(start + 100ms));
+  EXPECT_TRUE(meter.isDue(start + 101ms));
+  EXPECT_EQ(meter.running(start + 500ms), (TransferProgress{1, "a", 0.5, 800}));
 }
 
 }  // namespace

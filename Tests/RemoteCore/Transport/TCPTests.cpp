@@ -9,6 +9,7 @@
 #include "RemoteCore/Transport/TCPClient.h"
 #include "RemoteCore/Transport/TCPServer.h"
 #include "RemoteCore/Wire/Auth.h"
+#include "Support/Link.h"
 #include "Support/Process.h"
 #include "Support/Wait.h"
 
@@ -48,13 +49,9 @@ struct End {
 
 struct ConnectedPair {
   ConnectedPair() {
-    const auto server = std::make_shared<TCPServer>(0);
-    std::promise<std::shared_ptr<TCPConnection>> next;
-    server->onAccept = [&](auto connection) { next.set_value(std::move(connection)); };
-    server->start();
-    outgoing.connection = TCPClient::connect("localhost", server->port(), 30s);
-    accepted.connection = next.get_future().get();
-    server->stop();
+    const Link link("localhost");
+    outgoing.connection = link.near;
+    accepted.connection = link.far;
     outgoing.observe();
     accepted.observe();
   }

@@ -2,35 +2,14 @@
 
 #include <gmock/gmock.h>
 
-#include <future>
+#include <algorithm>
+#include <tuple>
 
 #include "RemoteCore/Transport/MessageConnection.h"
-#include "RemoteCore/Transport/TCPClient.h"
-#include "RemoteCore/Transport/TCPServer.h"
 #include "RemoteCore/Wire/TransferProgress.h"
 #include "Support/Wait.h"
 
 namespace qel::test {
-
-/// The two ends of a TCP connection on loopback, neither of them started.
-struct Link {
-  Link() {
-    const auto server = std::make_shared<TCPServer>(0);
-    std::promise<std::shared_ptr<TCPConnection>> accepted;
-    server->onAccept = [&](auto connection) { accepted.set_value(std::move(connection)); };
-    server->start();
-    near = TCPClient::connect("127.0.0.1", server->port(), 30s);
-    far = accepted.get_future().get();
-    server->stop();
-  }
-
-  ~Link() {
-    near->close();
-    far->close();
-  }
-
-  std::shared_ptr<TCPConnection> near, far;
-};
 
 /// Collects what a transfer reports from its own queue. It is read on the main thread.
 struct Journal : std::enable_shared_from_this<Journal> {
