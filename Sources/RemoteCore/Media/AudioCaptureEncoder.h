@@ -11,8 +11,8 @@
 
 namespace qel {
 
-/// Turns captured sound into numbered audio payloads: all left samples, then all right ones, as little-endian
-/// floats. The callbacks are set before the first buffer and run on the encoder's own queue.
+/// Turns captured sound into numbered audio payloads. The callbacks are set before the first buffer and run
+/// on the encoder's own queue.
 class AudioCaptureEncoder : public std::enable_shared_from_this<AudioCaptureEncoder> {
  public:
   /// The first payload carries `startingSequence` + 1.
@@ -27,7 +27,6 @@ class AudioCaptureEncoder : public std::enable_shared_from_this<AudioCaptureEnco
  private:
   AudioCaptureEncoder(int sampleRate, std::uint32_t startingSequence);
   void encode(const SoundBuffer& buffer);
-  void emit(const StereoPlanes& planes);
 
   const SerialQueue queue_{"qel.audio.encoder"};
   const int sampleRate_;

@@ -10,13 +10,12 @@
 #include "Platform/Bytes.h"
 #include "Platform/Queue.h"
 #include "Platform/SoundOutput.h"
+#include "RemoteCore/Wire/LockedCounter.h"
 
 namespace qel {
 
-class LockedCounter;
-
-/// Plays audio payloads after a short pre-roll, dropping rather than falling behind. Every operation returns at
-/// once, on any thread. Dropping the player ends its sound.
+/// Plays audio payloads after a short pre-roll, dropping rather than falling behind. Every operation returns
+/// at once, on any thread. Dropping the player ends its sound.
 class AudioPlayer : public std::enable_shared_from_this<AudioPlayer> {
  public:
   static std::shared_ptr<AudioPlayer> create();
@@ -38,6 +37,7 @@ class AudioPlayer : public std::enable_shared_from_this<AudioPlayer> {
   void schedule(ByteSpan payload, std::size_t frames);
   std::vector<float> render(std::size_t limit);
   void reset();
+  SoundOutput& output();
 
   const SerialQueue queue_{"qel.audio.player"};
   std::atomic<bool> isMuted_ = false;

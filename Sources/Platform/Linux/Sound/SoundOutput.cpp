@@ -1,0 +1,95 @@
+#include "Platform/SoundOutput.h"
+
+#include "Platform/Linux/Sound/PulseConnection.h"
+
+namespace qel {
+namespace {
+
+constexpr Duration idleLimit = 3s;
+
+}  // namespace
+
+class SoundOutput::Playback {
+ public:
+  Playback(SerialQueue queue, Callbacks callbacks)
+      : queue_(std::move(queue)), callbacks_(std::move(callbacks)) {}
+
+  void play() {
+    lastPlayed_ = Clock::now();
+    if (!connection_) {
+      connection_.emplace(
+          queue_, [this] { openStream(); }, [this] { closeStream(); });
+      idleTimer_ = queue_.repeat(1s, [this] { letGoIfIdle(); });
+    }
+    connection_->isWaitingToRetry() ? callbacks_.onInterrupted() : feed();
+  }
+
+ private:
+  void openStream() {
+    // After running dry the server gathers `prebuf` again, so that a late packet costs one gap and not many.
+    const pa_buffer_attr buffering{.maxlength = pulseDefault,
+                                   .tlength = pulseBytes(60ms),
+                                   .prebuf = pulseBytes(30ms),
+                                   .minreq = pulseBytes(10ms)};
+    stream_ = connection_->makeStream("Remote sound");
+    if (!stream_ || pa_stream_connect_playback(stream_.get(), nullptr, &buffering, PA_STREAM_ADJUST_LATENCY,
+                                               nullptr, nullptr) < 0) {
+      return connection_->retryLater();
+    }
+    pa_stream_set_state_callback(
+        stream_.get(), [](pa_stream*, void* self) { static_cast<Playback*>(self)->streamChanged(); }, this);
+    pa_stream_set_write_callback(
+        stream_.get(), [](pa_stream*, std::size_t, void* self) { static_cast<Playback*>(self)->feed(); },
+        this);
+    pa_stream_set_moved_callback(
+        stream_.get(),
+        [](pa_stream*, void* self) { static_cast<Playback*>(self)->callbacks_.onInterrupted(); }, this);
+  }
+
+  void streamChanged() {
+    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream_.get()))) connection_->retryLater();
+  }
+
+  void closeStream() {
+    stream_.reset();
+    callbacks_.onInterrupted();
+  }
+
+  void feed() {
+    if (!stream_ || pa_stream_get_state(stream_.get()) != PA_STREAM_READY) return;
+    const std::size_t frames =
+        pa_stream_writable_size(stream_.get()) / (desktopSoundFormat.channels * sizeof(float));
+    const auto samples = callbacks_.render(frames * desktopSoundFormat.channels);
+    if (samples.empty()) return;
+    pa_stream_write(stream_.get(), samples.data(), samples.size() * sizeof(float), nullptr, 0,
+                    PA_SEEK_RELATIVE);
+  }
+
+  void letGoIfIdle() {
+    if (Clock::now() - lastPlayed_ < idleLimit) return;
+    idleTimer_.cancel();
+    closeStream();
+    connection_.reset();
+  }
+
+  const SerialQueue queue_;
+  const Callbacks callbacks_;
+  std::optional<PulseConnection> connection_;
+  PulseStream stream_;
+  Instant lastPlayed_;
+  QueueSource idleTimer_;
+};
+
+SoundOutput::SoundOutput(SerialQueue queue, Callbacks callbacks)
+    : queue_(queue), playback_(std::make_shared<Playback>(queue, std::move(callbacks))) {}
+
+SoundOutput::~SoundOutput() {
+  // Freed on the queue, and never from inside one of its own callbacks.
+  queue_.post([playback = std::move(playback_)]() mutable { playback.reset(); });
+}
+
+void SoundOutput::play() {
+  playback_->play();
+}
+
+}  // namespace qel
