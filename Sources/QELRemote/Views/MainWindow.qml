@@ -42,4 +42,9 @@ Window {
     }
 
     AboutPanel { id: about }
+
+    Loader {
+        active: SelfControlController.isActive
+        sourceComponent: SelfControlPanel {}
+    }
 }
