@@ -1,0 +1,218 @@
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include <QSignalSpy>
+
+#include "QELRemote/ViewDriver.h"
+#include "QELRemote/Views/Client/InputCaptureView.h"
+#include "RemoteCore/Input/InputInjector.h"
+#include "Support/Process.h"
+
+namespace qel::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Event = RemoteInputEvent;
+
+struct Describe {
+  std::string operator()(Event::MouseMove move) { return fmt::format("move {:g} {:g}", move.x, move.y); }
+  std::string operator()(Event::MouseMoveRelative move) { return fmt::format("by {:g} {:g}", move.dx, move.dy); }
+  std::string operator()(Event::Scroll scroll) { return fmt::format("scroll {:g} {:g}", scroll.dx, scroll.dy); }
+  std::string operator()(Event::Flags flags) { return fmt::format("flags {}", flags.flags); }
+  std::string operator()(Event::MouseButton button) {
+    return fmt::format("button {} {} x{}", button.button, button.down ? "down" : "up", button.clickCount);
+  }
+  std::string operator()(Event::Key key) {
+    return fmt::format("key {} {} {}", key.keyCode, key.down ? "down" : "up", key.flags);
+  }
+};
+
+/// A picture of 800×400 points in a view of 800×600, worked through the X server.
+class InputCaptureViewTest : public testing::Test {
+ protected:
+  InputCaptureViewTest() {
+    view->configure(configuration);
+    view->setOnEvent([this](const Event& event) { sent.push_back(std::visit(Describe(), event.action)); });
+    moveTo(10, 10);
+    sent.clear();
+  }
+
+  ~InputCaptureViewTest() override {
+    shell("xdotool mouseup 1 keyup a keyup shift keyup alt mousemove 0 0");
+  }
+
+  /// Returns once the window has handled all of it.
+  void xdotool(const std::string& arguments) {
+    ASSERT_EQ(shell("xdotool " + arguments).status, 0);
+    QGuiApplication::sync();
+  }
+
+  void moveTo(int x, int y) { xdotool(fmt::format("mousemove --window {} {} {}", driver.window().winId(), x, y)); }
+
+  /// What has been sent since the last call, without the lines that begin with one of `ignored`.
+  std::vector<std::string> take(std::initializer_list<std::string_view> ignored = {}) {
+    for (const auto kind : ignored) std::erase_if(sent, [&](const std::string& line) { return line.starts_with(kind); });
+    return std::exchange(sent, {});
+  }
+
+  bool sends(const std::string& line) {
+    return waitUntil([&] { return std::ranges::count(sent, line) > 0; });
+  }
+
+  std::vector<std::string> sent;
+  ViewDriver driver{R"(
+      Window {
+          property int shortcuts: 0
+          readonly property var popover: popup
+          x: 200; y: 200; width: 800; height: 600
+          // A window manager holds each click back for a moment, and would make the order of events a race.
+          flags: Qt.BypassWindowManagerHint
+          onFrameSwapped: if (!active) requestActivate()
+          Shortcut { sequence: "Ctrl+W"; onActivated: ++shortcuts }
+          InputCaptureView { anchors.fill: parent; Popover { id: popup; width: 100 } }
+          TextInput { objectName: "field"; activeFocusOnTab: true; width: 5 }
+      })"};
+  InputCaptureView* view = driver.window().findChild<InputCaptureView*>();
+  InputCaptureView::Configuration configuration{.videoPixelSize = {1600, 800}};
+};
+
+TEST_F(InputCaptureViewTest, OnlyThePictureTakesPressesButAReleaseCountsAnywhere) {
+  xdotool("click 1 click 4");
+  EXPECT_THAT(take({"flags"}), IsEmpty());
+  EXPECT_FALSE(view->showsBadge());
+
+  moveTo(200, 300);
+  EXPECT_TRUE(view->showsBadge());
+  EXPECT_EQ(driver.window().cursor().shape(), Qt::BlankCursor);
+  take();
+  xdotool("keydown shift mousedown 3 keyup shift");
+  moveTo(900, 700);
+  xdotool("mouseup 3");
+  EXPECT_THAT(take(), ElementsAre("key 56 down 1", "flags 1", "move 0.25 0.5", "button 1 down x1", "key 56 up 0",
+                                  "button 1 up x1"));
+}
+
+TEST_F(InputCaptureViewTest, CountsClicksAndKeepsTheWheelsDirection) {
+  moveTo(400, 100);
+  xdotool("click --repeat 3 --delay 0 1 click --delay 0 2");
+  EXPECT_THAT(take({"flags", "move"}),
+              ElementsAre("button 0 down x1", "button 0 up x1", "button 0 down x2", "button 0 up x2",
+                          "button 0 down x3", "button 0 up x3", "button 2 down x1", "button 2 up x1"));
+
+  xdotool("click 4 click 5 click 6 click 7 keydown alt");
+  xdotool("click 4 keyup alt");
+  EXPECT_THAT(take({"flags", "move", "key"}),
+              ElementsAre("scroll 0 10", "scroll 0 -10", "scroll 10 0", "scroll -10 0", "scroll 0 10"));
+}
+
+TEST_F(InputCaptureViewTest, ARestingMouseSendsNothingWhileFramesAreDrawn) {
+  moveTo(200, 300);
+  ASSERT_TRUE(sends("move 0.25 0.5"));
+  take();
+  const QSignalSpy activity(view, &InputCaptureView::mouseActivity);
+  for (const Qt::GlobalColor color : {Qt::red, Qt::green, Qt::blue}) {
+    driver.window().setColor(color);
+    runFor(30ms);
+  }
+  EXPECT_THAT(take(), IsEmpty());
+  EXPECT_TRUE(activity.isEmpty());
+}
+
+TEST_F(InputCaptureViewTest, KeysCarryTheModifiersInForceAfterThem) {
+  xdotool("keydown 50 keydown 62 keyup 50 key 38 keyup 62 key Caps_Lock key 38");
+  EXPECT_THAT(take(), ElementsAre("key 56 down 1", "key 60 down 1", "key 56 down 1", "key 0 down 1", "key 0 up 1",
+                                  "key 60 up 0", "key 57 down 16", "key 0 down 16", "key 0 up 16"));
+  moveTo(400, 300);
+  xdotool("click 1 key Caps_Lock");
+  EXPECT_THAT(take({"move", "button"}), ElementsAre("flags 16", "key 57 down 0"));
+}
+
+TEST_F(InputCaptureViewTest, KeysGoByPositionAndModifiersByMeaning) {
+  shell("setxkbmap de -option ctrl:nocaps");
+  // The key of the US Y, the Caps Lock key as Control, and AltGr held across a move of the mouse.
+  xdotool("key 29 keydown 66 key 38 keyup 66 keydown 108");
+  moveTo(400, 300);
+  xdotool("key 24 keyup 108");
+  shell("setxkbmap us -option ''");
+  EXPECT_THAT(take({"move", "key 57"}), ElementsAre("key 16 down 0", "key 16 up 0", "key 0 down 2", "key 0 up 2",
+                                                    "key 61 down 4", "key 12 down 4", "key 12 up 4", "key 61 up 0"));
+}
+
+TEST_F(InputCaptureViewTest, AHeldKeyRepeatsAsPressesWithoutReleases) {
+  xdotool("keydown a");
+  ASSERT_TRUE(waitUntil([&] { return sent.size() >= 3; }));
+  EXPECT_THAT(take(), testing::Each("key 0 down 0"));
+}
+
+TEST_F(InputCaptureViewTest, TheHotkeyHandsTheKeyboardBackAndForth) {
+  const QSignalSpy captured(view, &InputCaptureView::keyboardCaptureChanged);
+  const QSignalSpy disconnects(view, &InputCaptureView::disconnectHotkey);
+  xdotool("key ctrl+w Tab Escape");
+  EXPECT_THAT(take(), testing::IsSupersetOf({"key 13 down 2", "key 48 down 0", "key 53 down 0"}));
+  EXPECT_EQ(driver.window().property("shortcuts"), 0);
+  EXPECT_TRUE(view->hasActiveFocus());
+
+  xdotool("key ctrl+super+k");
+  take();
+  xdotool("key ctrl+w ctrl+super+q Tab x");
+  EXPECT_THAT(take(), IsEmpty());
+  EXPECT_EQ(driver.window().property("shortcuts"), 1);
+  EXPECT_EQ(driver.window().findChild<QQuickItem*>("field")->property("text"), "x");
+  EXPECT_EQ(disconnects.size(), 0);
+
+  xdotool("key ctrl+super+k ctrl+super+q");
+  EXPECT_EQ(captured, (QList<QList<QVariant>>{{false}, {true}}));
+  EXPECT_EQ(disconnects.size(), 1);
+  EXPECT_THAT(take(), testing::Not(Contains(testing::StartsWith("key 12 down"))));
+}
+
+TEST_F(InputCaptureViewTest, APopupOrTheViewsEndReleasesButtonsThenKeysThenModifiers) {
+  QObject* popover = driver.window().property("popover").value<QObject*>();
+  const std::function<void()> endings[] = {[&] { QMetaObject::invokeMethod(popover, "open"); }, [&] { delete view; }};
+  for (const auto& end : endings) {
+    QMetaObject::invokeMethod(popover, "close");
+    moveTo(400, 300);
+    xdotool("keydown shift keydown a mousedown 1");
+    take();
+    end();
+    ASSERT_TRUE(sends("flags 0"));
+    xdotool("mouseup 1 keyup a keyup shift");
+    EXPECT_THAT(take({"flags", "key 0 down"}), ElementsAre("button 0 up x1", "key 0 up 0", "key 56 up 0"));
+  }
+}
+
+TEST_F(InputCaptureViewTest, RelativeMovesAreScaledAndOurWarpsAreNone) {
+  configuration.relativeMode = true;
+  configuration.displayPixelWidth = 2400;
+  view->configure(configuration);
+  xdotool("mousemove_relative -- 3 -1");
+  EXPECT_THAT(take({"flags"}), ElementsAre("by 9 -3"));
+
+  // The centre moves, the mouse does not.
+  driver.window().resize(800, 500);
+  ASSERT_TRUE(waitUntil([&] { return view->height() == 500; }));
+  xdotool("mousemove_relative 0 2");
+  xdotool("click 1");
+  EXPECT_THAT(take({"flags"}), ElementsAre("by 0 6", "button 0 down x1", "button 0 up x1"));
+  EXPECT_EQ(driver.window().mapFromGlobal(QCursor::pos()), QPoint(400, 250));
+}
+
+TEST_F(InputCaptureViewTest, WhatALocalHostPostsIsNotSentToItAgain) {
+  configuration.hostIsLocal = true;
+  view->configure(configuration);
+  const QPoint middle = driver.window().mapToGlobal(QPoint(400, 300));
+  const auto injector = InputInjector::create(mainMonitor()->id);
+  for (const Event& event : {Event::mouseMove(middle.x() / 1920.0, middle.y() / 1080.0), Event::key(0, true, 1),
+                             Event::key(0, true, 1), Event::mouseButton(0, true, 1), Event::scroll(0, 20)}) {
+    injector->handle(event);
+  }
+  injector->releaseAll();
+  ASSERT_TRUE(injector->waitUntilIdle(30s));
+  xdotool("key b");
+  EXPECT_THAT(take({"flags", "move"}), ElementsAre("key 11 down 0", "key 11 up 0"));
+}
+
+}  // namespace
+}  // namespace qel::test
