@@ -1,0 +1,81 @@
+#include "EndToEnd/Services/ServicePair.h"
+#include "Support/Files.h"
+#include "Support/InputRecorder.h"
+
+namespace qel::test {
+namespace {
+
+using namespace testing;
+
+/// Each test ends a session in which a key, a modifier and a button are held and a file is under way in each
+/// direction.
+class Ending : public ServicePair {
+ protected:
+  void SetUp() override {
+    clientTimeouts.backOffUnit = 10ms;
+    ASSERT_TRUE(connect(/*autoReconnect=*/true));
+    client->send(RemoteInputEvent::mouseButton(0, true, 1));
+    client->send(RemoteInputEvent::key(0, true, ModifierFlag::shift));
+    for (const auto* name : {"up", "down"}) std::filesystem::resize_file(outbox.write(name, ""), 8ull << 30);
+    client->sendFile(outbox.path() / "up");
+    host->sendFile(outbox.path() / "down");
+    ASSERT_TRUE(waitUntil([&] { return desktop.held().size() == 3 && receivedFiles().size() == 2; }));
+  }
+
+  bool nothingIsLeft() {
+    return waitUntil([&] { return desktop.held().empty() && receivedFiles().empty(); });
+  }
+
+  static void expectKicked(const ClientRecorder& controller, const std::string& notice) {
+    const clientState::Failed kicked{"当前连接已被其他设备接管"};
+    EXPECT_TRUE(waitUntil([&] { return controller.is(kicked); }));
+    EXPECT_THAT(controller.notices, ElementsAre(notice));
+    runFor(300ms);
+    EXPECT_TRUE(controller.is(kicked)) << "it must not fight its way back in";
+  }
+
+  InputRecorder desktop;
+  TemporaryFolder outbox;
+};
+
+TEST_F(Ending, TheControllerLeaves) {
+  client->disconnect();
+  EXPECT_TRUE(hostBecomes(hostState::Waiting{}));
+  EXPECT_TRUE(nothingIsLeft());
+  EXPECT_TRUE(hostLogs("发送文件失败："));
+}
+
+TEST_F(Ending, TheHostsUserKicksTheController) {
+  host->disconnectClient("主机已断开连接");
+  expectKicked(*clientSaw, "主机已断开连接");
+  EXPECT_TRUE(nothingIsLeft());
+  EXPECT_TRUE(hostLogs("控制端已断开：主机已断开连接"));
+  EXPECT_EQ(host->state(), HostState(hostState::Waiting{}));
+}
+
+TEST_F(Ending, AnotherControllerTakesOver) {
+  const auto first = client;
+  const auto firstSaw = clientSaw;
+  hostSaw->states.clear();
+  ASSERT_TRUE(connect());
+
+  expectKicked(*firstSaw, "当前连接已被新设备（" + client->localName() + "）接管");
+  EXPECT_TRUE(nothingIsLeft());
+  EXPECT_THAT(hostSaw->states, ElementsAre(hostState::Connected{client->localName()}));
+  EXPECT_EQ(hostSaw->logged("控制端已断开"), 0);
+}
+
+TEST_F(Ending, AQuittingHostHasCleanedUpByTheTimeItReturns) {
+  hostSaw->states.clear();
+  ASSERT_TRUE(host->stopAndWait(30s));
+  EXPECT_THAT(desktop.held(), IsEmpty());
+  EXPECT_THAT(receivedFiles(), Not(Contains("up")));
+
+  EXPECT_TRUE(nothingIsLeft());
+  flushReports();
+  EXPECT_THAT(hostSaw->states, ElementsAre(hostState::Stopped{}));
+  EXPECT_THAT(clientSaw->notices, IsEmpty());
+}
+
+}  // namespace
+}  // namespace qel::test

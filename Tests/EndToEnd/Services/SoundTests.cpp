@@ -1,0 +1,49 @@
+#include "EndToEnd/Services/ServicePair.h"
+
+namespace qel::test {
+namespace {
+
+/// Another program makes noise on a sink of its own, so all that is heard on the default one has come through
+/// host and controller.
+class Sound : public ServicePair {
+ protected:
+  ~Sound() override { shell("pactl unload-module " + sink_); }
+
+  /// Waits for a quarter of a second of noise, or of silence.
+  static bool speakersTurn(bool loud) {
+    constexpr std::size_t stretch = 2000;
+    const Process recorder(
+        "exec parec -d null.monitor --format=u8 --rate=8000 --channels=1 --latency-msec=50");
+    return waitUntil([&] {
+      const auto samples = recorder.output();
+      if (samples.size() < stretch) return false;
+      const std::size_t silent = std::count(samples.end() - stretch, samples.end(), '\x80');
+      return loud ? silent < stretch / 2 : silent == stretch;
+    });
+  }
+
+ private:
+  const std::string sink_ = shell("pactl load-module module-null-sink sink_name=aside norewinds=1").output;
+  const Process noise_{"exec pacat --device=aside --latency-msec=50 </dev/urandom"};
+};
+
+TEST_F(Sound, PlaysWhileTheHostHasItSwitchedOn) {
+  settings.audioEnabled = true;
+  ASSERT_TRUE(connect());
+  EXPECT_TRUE(speakersTurn(true));
+
+  change([](auto& to) { to.audioEnabled = false; });
+  EXPECT_TRUE(speakersTurn(false));
+  EXPECT_TRUE(waitUntil([&] { return !client->hostAudioEnabled(); }));
+
+  change([](auto& to) { to.audioEnabled = true; });
+  EXPECT_TRUE(speakersTurn(true));
+  EXPECT_TRUE(client->hostAudioEnabled());
+
+  client->selectDisplay(rightDisplay());
+  ASSERT_TRUE(shows(blue));
+  EXPECT_TRUE(speakersTurn(true));
+}
+
+}  // namespace
+}  // namespace qel::test

@@ -1,0 +1,81 @@
+#include "EndToEnd/Services/ServicePair.h"
+#include "Platform/Images.h"
+#include "Support/Files.h"
+
+namespace qel::test {
+namespace {
+
+using namespace testing;
+
+class Transfer : public ServicePair {
+ protected:
+  static bool hasFailed(const std::vector<TransferProgress>& transfers) {
+    return !transfers.empty() && transfers.back().failed;
+  }
+
+  TemporaryFolder outbox;
+};
+
+TEST_F(Transfer, FilesCrossInBothDirectionsAtOnce) {
+  ASSERT_TRUE(connect());
+  const auto up = noise(3'000'001), down = noise(2'000'000).substr(1);
+  std::vector<bool> accepted;
+  client->sendFile(outbox.write("上传.bin", up), [&](bool was) { accepted.push_back(was); });
+  host->sendFile(outbox.write("down.bin", down), [&](bool was) { accepted.push_back(was); });
+
+  ASSERT_TRUE(hostLogs("已接收文件 上传.bin，保存在 " + defaultTransferDirectory().string()));
+  ASSERT_TRUE(clientLogs("已接收文件：down.bin"));
+  EXPECT_TRUE(readFile(defaultTransferDirectory() / "上传.bin") == up);
+  EXPECT_TRUE(readFile(defaultTransferDirectory() / "down.bin") == down);
+  EXPECT_TRUE(hostLogs("开始接收文件 上传.bin（3000001 字节）"));
+  EXPECT_TRUE(hostLogs("文件已发送：down.bin"));
+  EXPECT_THAT(accepted, ElementsAre(true, true));
+}
+
+TEST_F(Transfer, TheHostCancelsAFileInEitherDirection) {
+  ASSERT_TRUE(connect());
+  const auto file = outbox.write("large", "");
+  std::filesystem::resize_file(file, 4ull << 30);
+  for (const bool hostSends : {true, false}) {
+    hostSaw->transfers.clear();
+    hostSends ? host->sendFile(file) : client->sendFile(file);
+    ASSERT_TRUE(waitUntil([&] { return !hostSaw->transfers.empty() && !receivedFiles().empty(); }));
+
+    host->cancelTransfer(hostSaw->transfers.back().id);
+    EXPECT_TRUE(waitUntil([&] { return hasFailed(hostSaw->transfers) && hasFailed(clientSaw->transfers); }));
+    EXPECT_TRUE(waitUntil([&] { return receivedFiles().empty(); }));
+  }
+}
+
+TEST_F(Transfer, AHostThatTakesNoFilesFailsTheControllersSend) {
+  ASSERT_TRUE(connect());
+  change([](auto& to) { to.allowIncomingFiles = false; });
+  client->sendFile(outbox.write("unwanted", "text"));
+  EXPECT_TRUE(hostLogs("已拒绝文件接收（主机设置关闭）：unwanted"));
+  EXPECT_TRUE(waitUntil([&] { return hasFailed(clientSaw->transfers); }));
+
+  change([](auto& to) { to.allowIncomingFiles = true; });
+  client->sendFile(outbox.write("wanted", "text"));
+  EXPECT_TRUE(hostLogs("已接收文件：wanted"));
+  EXPECT_THAT(receivedFiles(), ElementsAre("wanted"));
+}
+
+// Both sides use this desktop's clipboard. What the host is told to send gets there only through the
+// controller; what the host reports can only have come from the controller.
+TEST_F(Transfer, TheClipboardCrossesInBothDirections) {
+  ASSERT_TRUE(connect());
+  copyText("来自控制端");
+  EXPECT_TRUE(waitUntil([&] { return Value(hostSaw->clipboards, Contains("文本")); }));
+  ASSERT_TRUE(waitUntil([&] { return !clientSaw->clipboards.empty(); }));
+
+  host->sendClipboardContent(ClipboardContent::text("来自主机"));
+  EXPECT_TRUE(waitUntil([&] { return pastedText() == "来自主机"; }));
+
+  const auto image = solidPNG(16, 16, green).value();
+  host->sendClipboardContent(ClipboardContent::png(image));
+  EXPECT_TRUE(
+      waitUntil([&] { return shell("xclip -o -selection clipboard -t image/png").output == asText(image); }));
+}
+
+}  // namespace
+}  // namespace qel::test
