@@ -73,10 +73,8 @@ void ClientSession::accepted(const AuthAcceptance& acceptance) {
 void ClientSession::startClipboard() {
   clipboard_ = std::make_shared<ClipboardSync>();
   clipboard_->setEnabled(syncsClipboard());
-  const auto send = weakly(this, [this](const ClipboardContent& content) { sendClipboard(content); });
-  clipboard_->onLocalContent = [queue = context_.controlQueue, send](const ClipboardContent& content) {
-    queue.post(std::bind(send, content));
-  };
+  clipboard_->onLocalContent =
+      postingTo(context_.controlQueue, weakly(this, [this](const auto& content) { sendClipboard(content); }));
   clipboard_->start();
 }
 
