@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 #include "Platform/Images.h"
 #include "Platform/Text.h"
@@ -68,16 +69,23 @@ void ClipboardSync::stop() {
 }
 
 void ClipboardSync::apply(ClipboardContent content) {
-  queue_.post(weakly(this, [this, content = std::move(content)] {
-    if (!std::visit([](const auto& value) { return isAcceptable(value); }, content.value)) return;
-    // Rewriting what is already there would make two syncs trade it back and forth.
-    if (const auto count = pasteboard_->changeCount(); holds(content)) {
-      lastChangeCount_ = count;
-      return;
-    }
-    lastChangeCount_ = write(content);
-    if (onAppliedRemote) mainQueue().post(weakly(this, [this] { onAppliedRemote(); }));
-  }));
+  if (!std::visit([](const auto& value) { return isAcceptable(value); }, content.value)) return;
+  const std::lock_guard lock(incomingMutex_);
+  if (!incoming_) queue_.post(weakly(this, [this] { applyIncoming(); }));
+  incoming_ = std::move(content);
+}
+
+void ClipboardSync::applyIncoming() {
+  std::unique_lock lock(incomingMutex_);
+  const auto content = *std::exchange(incoming_, std::nullopt);
+  lock.unlock();
+  // Rewriting what is already there would make two syncs trade it back and forth.
+  if (const auto count = pasteboard_->changeCount(); holds(content)) {
+    lastChangeCount_ = count;
+    return;
+  }
+  lastChangeCount_ = write(content);
+  if (onAppliedRemote) mainQueue().post(weakly(this, [this] { onAppliedRemote(); }));
 }
 
 void ClipboardSync::setEnabled(bool enabled) {

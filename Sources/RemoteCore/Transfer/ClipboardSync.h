@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "Platform/Pasteboard.h"
@@ -26,6 +27,7 @@ class ClipboardSync : public std::enable_shared_from_this<ClipboardSync> {
   /// What was copied before this call is never reported.
   void start();
   void stop();
+  /// Takes the place of any content that still waits to be written.
   void apply(ClipboardContent content);
 
   /// What is copied while the sync is disabled is never reported. It does not affect `apply`.
@@ -38,6 +40,7 @@ class ClipboardSync : public std::enable_shared_from_this<ClipboardSync> {
 
  private:
   bool wants(Pasteboard::ChangeCount count) const;
+  void applyIncoming();
   void poll();
   std::optional<ClipboardContent> readItem();
   bool holds(const ClipboardContent& content);
@@ -49,6 +52,8 @@ class ClipboardSync : public std::enable_shared_from_this<ClipboardSync> {
   std::atomic<bool> isEnabled_ = true;
   /// The change count when the sync was last started or enabled.
   std::atomic<Pasteboard::ChangeCount> baseline_ = 0;
+  std::mutex incomingMutex_;
+  std::optional<ClipboardContent> incoming_;
 
   // The queue owns what follows it.
   SerialQueue queue_{"qel.clipboard"};

@@ -10,6 +10,8 @@ namespace {
 constexpr std::size_t readBufferSize = 64 * 1024;
 // A peer that never stops sending must not keep our own sends and the close from their turn.
 constexpr int readsPerTurn = 16;
+// A peer that keeps asking and never takes our answers is not read until it has taken them.
+constexpr std::size_t maxUnwrittenBuffers = 4096;
 constexpr auto ownerlessDrainLimit = 10s;
 
 }  // namespace
@@ -74,6 +76,7 @@ void TCPConnection::updateReadSource() {
 }
 
 void TCPConnection::read() {
+  if (writeQueue_.size() > maxUnwrittenBuffers) return readSource_.cancel();
   for (int turn = 0; turn < readsPerTurn; ++turn) {
     const auto count = recv(fd_.get(), readBuffer_.data(), readBuffer_.size(), 0);
     if (count == 0) return closeNow("对端关闭了连接");
@@ -104,6 +107,7 @@ void TCPConnection::flush() {
     writeQueue_.pop_front();
   }
   writeSource_.cancel();
+  if (!readSource_.isActive()) updateReadSource();
   if (!closeAfterDrain_) return;
   readSource_.cancel();
   Socket::closeGracefully(std::move(fd_));

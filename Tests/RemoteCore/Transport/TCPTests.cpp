@@ -137,6 +137,19 @@ TEST(TCPConnection, LastWordsArriveDespiteUnreadInputAndAnOwnerThatLetsGo) {
   EXPECT_THAT(refused.record->closes, ElementsAre("对端关闭了连接"));
 }
 
+TEST(TCPConnection, APeerThatTakesNoAnswersIsNotReadUntilItDoes) {
+  ConnectedPair pair;
+  pair.accepted.connection->start();
+  for (int answer = 0; answer < 8000; ++answer) pair.accepted.connection->send(Bytes(4096));
+  ASSERT_GT(pair.accepted.connection->pendingBytes(), 4096u * 4096);
+  pair.outgoing.connection->send({1});
+  runFor(200ms);
+  EXPECT_THAT(pair.accepted.record->received, testing::IsEmpty());
+
+  pair.outgoing.connection->start();
+  EXPECT_TRUE(waitUntil([&] { return !pair.accepted.record->received.empty(); }));
+}
+
 TEST(TCPConnection, MayBeReleasedInsideItsOwnCallback) {
   auto [peer, end] = ConnectedPair();
   end.connection->onData = [held = end.connection](ByteSpan) mutable {
