@@ -12,6 +12,7 @@
 #include "Platform/TerminationRequests.h"
 #include "QELRemote/AppDelegate.h"
 #include "QELRemote/EncoderBench.h"
+#include "QELRemote/SelfTest/SelfTest.h"
 
 namespace qel {
 namespace {
@@ -51,6 +52,7 @@ int runOnDesktop(char* programName, const LaunchArguments& arguments, bool hasAr
   const QApplication application(optionCount, options);
   attachMainQueueToQt();
 
+  if (arguments.mode == LaunchArguments::Mode::selfTest) return runSelfTest();
   return runWindowed(arguments, !hasArguments && !restarted);
 }
 

@@ -1,5 +1,6 @@
 #include "Platform/Linux/Sound/PulseConnection.h"
 
+#include "Platform/Identifier.h"
 #include "Platform/Linux/Sound/PulseMainloop.h"
 #include "Platform/SoundBuffer.h"
 
@@ -65,7 +66,7 @@ void PulseConnection::retryLater() {
 void PulseConnection::connect() {
   isWaitingToRetry_ = false;
   context_.reset(pa_context_new_with_proplist(
-      &mainloop_, "QEL Remote", makeProplist({{PA_PROP_APPLICATION_ID, pulseApplicationID}}).get()));
+      &mainloop_, "QEL Remote", makeProplist({{PA_PROP_APPLICATION_ID, applicationIdentifier}}).get()));
   if (!context_ || pa_context_connect(context(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
     return retryLater();
   }

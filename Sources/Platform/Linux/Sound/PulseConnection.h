@@ -10,9 +10,6 @@
 
 namespace qel {
 
-/// Marks the streams of every process of this program.
-inline constexpr char pulseApplicationID[] = "org.qel.remote";
-
 struct PulseStreamCloser {
   void operator()(pa_stream* stream) const;
 };

@@ -4,15 +4,17 @@
 #include <map>
 #include <string_view>
 
+#include "Platform/Identifier.h"
 #include "Platform/Linux/Sound/PulseConnection.h"
 #include "Platform/Linux/Sound/SoundMixer.h"
 
 namespace qel {
 namespace {
 
+/// In any process: a controller that runs beside its host would otherwise hear itself without end.
 bool isOurs(const pa_sink_input_info& input) {
   const char* application = pa_proplist_gets(input.proplist, PA_PROP_APPLICATION_ID);
-  return application && std::string_view(application) == pulseApplicationID;
+  return application && std::string_view(application) == applicationIdentifier;
 }
 
 /// Equalisers, combined outputs and loop-backs only pass on what we hear at its origin, or must not hear at
