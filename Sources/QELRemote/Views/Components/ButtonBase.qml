@@ -8,12 +8,16 @@ T.Button {
 
     property string help
     property real radius: 4
+    // From the mouse's arrival until it leaves or clicks.
+    property bool offersHelp: false
 
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     hoverEnabled: true
     // A click leaves the keyboard where it is, which on the stage means with the remote machine.
     focusPolicy: Qt.TabFocus
+    onHoveredChanged: offersHelp = hovered
+    onDownChanged: offersHelp = false
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
@@ -25,7 +29,7 @@ T.Button {
     }
     Loader {
         anchors.fill: parent
-        active: button.help !== "" && button.hovered && !button.down
+        active: button.help !== "" && button.offersHelp
         sourceComponent: Item {
             HoverHelp {
                 text: button.help

@@ -4,6 +4,10 @@ import QEL
 
 // A panel that hangs from its parent and takes all input until it is dismissed.
 T.Popup {
+    id: popover
+
+    readonly property FocusReturn focusReturn: FocusReturn { target: popover }
+
     x: Math.round((parent.width - width) / 2)
     y: parent.height + 10
     implicitHeight: implicitContentHeight + topPadding + bottomPadding

@@ -5,6 +5,8 @@ import QEL
 T.Menu {
     id: menu
 
+    readonly property FocusReturn focusReturn: FocusReturn { target: menu }
+
     function widestItem(): real {
         let widest = 0
         for (let i = 0; i < count; ++i)

@@ -15,7 +15,8 @@ T.TextField {
     selectionColor: Theme.faded(Theme.accent, 0.45)
     selectedTextColor: "white"
     passwordCharacter: "•"
-    font.family: Theme.fontFamily
+    // The text font's bullets are as wide as a Chinese character.
+    font.family: echoMode === TextInput.Password ? Theme.latinFamily : Theme.fontFamily
     font.pixelSize: 13
 
     background: Plate {
@@ -31,6 +32,8 @@ T.TextField {
         visible: entry.length === 0 && entry.preeditText === ""
         text: entry.placeholderText
         color: Theme.white(0.28)
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 9
         elide: Text.ElideRight
 
         Accessible.ignored: true

@@ -19,6 +19,7 @@ QtObject {
     readonly property color green: "#32d74b"
 
     readonly property string fontFamily: "Noto Sans CJK SC"
+    readonly property string latinFamily: "DejaVu Sans"
     readonly property string monoFamily: "Noto Sans Mono CJK SC"
 
     function white(opacity: real): color {
