@@ -20,6 +20,8 @@ void ClientSession::start(const std::string& localName) {
           .onChallenged = weakly(this, [this](const auto& hostName) { challenged(hostName); }),
           .onAccepted = weakly(this, [this](const auto& acceptance) { accepted(acceptance); }),
           .onMessage = weakly(this, [this](const auto& message) { handle(message); }),
+          // If the screen changed meanwhile and has gone still, no later frame would reveal the loss.
+          .onResumed = weakly(this, [this] { video_->wantKeyframe(); }),
           .onFailed = events_.onFailed});
   control_->open({.name = localName, .videoPort = video_->port(), .audioPort = audio_->port()});
 }

@@ -11,6 +11,8 @@ struct ClientTimeouts {
   Duration handshake = 10s;
   /// Between two pings, and between two reports of statistics.
   Duration tick = 1s;
+  /// A silence on the control connection that shows the network to have been away.
+  Duration outage = 2s;
   /// The silence on the control connection after which the host counts as lost.
   Duration heartbeat = 10s;
   /// What a second of the back-off between attempts lasts.

@@ -41,6 +41,7 @@ void ControlConnection::adopt(std::shared_ptr<TCPConnection> socket, const Hello
 
 void ControlConnection::receive(const Message& message) {
   const auto now = Clock::now();
+  if (isAuthenticated_ && heartbeat_.silence(now) > context_.timeouts.outage) events_.onResumed();
   heartbeat_.noteMessage(now);
   if (ClientHandshake::concerns(message.type)) {
     std::visit([this](const auto& outcome) { proceed(outcome); }, handshake_.handle(message));

@@ -28,6 +28,8 @@ class ControlConnection : public std::enable_shared_from_this<ControlConnection>
     std::function<void(const AuthAcceptance&)> onAccepted;
     /// Only after the acceptance.
     std::function<void(const Message&)> onMessage;
+    /// The host is heard again after an outage.
+    std::function<void()> onResumed;
     /// The owner must drop the connection.
     std::function<void(const ConnectionFailure&)> onFailed;
   };

@@ -35,6 +35,10 @@ void VideoReceiver::setFormat(const VideoFormat& format) {
   sendMessage(*control_, MessageType::videoReady);
 }
 
+void VideoReceiver::wantKeyframe() {
+  context_.videoQueue.post(weakly(this, [this] { reassembler_->wantKeyframe(); }));
+}
+
 void VideoReceiver::takeStats(ClientStats& stats) {
   stats.decodeFPS = static_cast<double>(decodedFrames_->readAndReset());
   context_.videoQueue.wait([&] {
@@ -57,7 +61,7 @@ void VideoReceiver::install(std::shared_ptr<VideoDecoder> decoder) {
   };
   decoder->onError = weakly(this, [this](const std::string& text) {
     context_.reporter->log("解码器：" + text);
-    context_.videoQueue.post(weakly(this, [this] { reassembler_->wantKeyframe(); }));
+    wantKeyframe();
   });
   context_.videoQueue.wait([&] {
     std::swap(decoder_, decoder);

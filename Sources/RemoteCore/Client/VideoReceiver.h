@@ -27,6 +27,8 @@ class VideoReceiver : public std::enable_shared_from_this<VideoReceiver> {
   void start(std::uint64_t token, std::shared_ptr<TCPConnection> control);
   /// Replaces the decoder; the old one stays when none can be made.
   void setFormat(const VideoFormat& format);
+  /// From any thread.
+  void wantKeyframe();
   void takeStats(ClientStats& stats);
 
   /// The delegate gets no more pictures of the present decoder.

@@ -1,3 +1,4 @@
+#include "EndToEnd/Services/BadNetwork.h"
 #include "EndToEnd/Services/ServicePair.h"
 #include "Support/Files.h"
 #include "Support/InputRecorder.h"
@@ -76,6 +77,42 @@ TEST_F(Ending, AQuittingHostHasCleanedUpByTheTimeItReturns) {
   EXPECT_THAT(hostSaw->states, ElementsAre(hostState::Stopped{}));
   EXPECT_THAT(clientSaw->notices, IsEmpty());
 }
+
+/// Whichever side runs out of patience first, the other hears nothing of it.
+class EndingInSilence : public Ending, public WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    controlPort = network->port();
+    clientTimeouts.tick = 100ms;
+    (hostNoticesFirst() ? hostTimeouts.heartbeat : clientTimeouts.heartbeat) = 5s;
+    Ending::SetUp();
+  }
+
+  bool hostNoticesFirst() const { return GetParam(); }
+
+  const std::shared_ptr<BadNetwork> network = BadNetwork::create();
+};
+
+TEST_P(EndingInSilence, TheControllerComesBackToACleanHost) {
+  network->cut();
+  if (hostNoticesFirst()) {
+    EXPECT_TRUE(hostBecomes(hostState::Waiting{}));
+    EXPECT_TRUE(nothingIsLeft());
+    network->mend();
+  } else {
+    EXPECT_TRUE(clientLogs("与主机的连接已断开：主机响应超时"));
+  }
+
+  ASSERT_TRUE(clientLogs("文件通道已就绪", 2));
+  EXPECT_TRUE(nothingIsLeft());
+  client->send(RemoteInputEvent::key(1, true, 0));
+  EXPECT_TRUE(desktop.waitFor("press s"));
+  const Canvas painted(0, 0, rightMonitorX, 1080, green);
+  EXPECT_TRUE(shows(green));
+}
+
+INSTANTIATE_TEST_SUITE_P(, EndingInSilence, Bool(),
+                         [](const auto& info) { return info.param ? "HostFirst" : "ControllerFirst"; });
 
 }  // namespace
 }  // namespace qel::test

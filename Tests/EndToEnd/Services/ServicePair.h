@@ -22,7 +22,7 @@ class ServicePair : public HostFixture {
     clientSaw = std::make_shared<ClientRecorder>();
     client = ClientService::create(clientTimeouts);
     client->setDelegate(clientSaw);
-    client->connect("127.0.0.1", host->currentPassword(), Ports::control, Ports::file, autoReconnect);
+    client->connect("127.0.0.1", host->currentPassword(), controlPort, Ports::file, autoReconnect);
   }
 
   /// Until there is a picture and the file connection is ready.
@@ -49,7 +49,9 @@ class ServicePair : public HostFixture {
   Canvas left{0, 0, rightMonitorX, 1080, red};
   Canvas right{rightMonitorX, 0, 1280, 720, blue};
 
-  ClientTimeouts clientTimeouts{.handshake = 5min, .heartbeat = 5min, .fileConfirmation = 5min};
+  std::uint16_t controlPort = Ports::control;
+  ClientTimeouts clientTimeouts{
+      .handshake = 5min, .outage = 5min, .heartbeat = 5min, .fileConfirmation = 5min};
   std::shared_ptr<ClientService> client;
   std::shared_ptr<ClientRecorder> clientSaw;
 };

@@ -52,8 +52,12 @@ class ClientFixture : public testing::Test {
   void settle();
 
   /// Nothing times out unless the test asks for it.
-  ClientTimeouts timeouts{
-      .handshake = 1h, .tick = 20ms, .heartbeat = 1h, .backOffUnit = 5ms, .fileConfirmation = 1h};
+  ClientTimeouts timeouts{.handshake = 1h,
+                          .tick = 20ms,
+                          .outage = 1h,
+                          .heartbeat = 1h,
+                          .backOffUnit = 5ms,
+                          .fileConfirmation = 1h};
   Listener controlPort;
   Listener filePort;
   std::unique_ptr<ScriptedPeer> control;
