@@ -40,7 +40,9 @@ class SelfTestController {
  public:
   SelfTestController() {
     run_.pasteboard = usePrivatePasteboard();
-    run_.host = HostService::create(testSettings());
+    // Both services share that pasteboard. If the host noticed a copy first, the controller would take it for
+    // the host's and never send it, so the host does not look.
+    run_.host = HostService::create(testSettings(), {.clipboardPoll = 24h});
     run_.client = ClientService::create();
     run_.host->setDelegate(hostObserver_);
     run_.client->setDelegate(clientObserver_);

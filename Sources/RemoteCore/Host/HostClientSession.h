@@ -56,7 +56,8 @@ class HostClientSession : public std::enable_shared_from_this<HostClientSession>
   const std::string name_;
   const std::shared_ptr<DisplayStream> stream_;
   const std::shared_ptr<HostFileChannel> fileChannel_;
-  const std::shared_ptr<ClipboardSync> clipboard_ = std::make_shared<ClipboardSync>();
+  const std::shared_ptr<ClipboardSync> clipboard_ =
+      std::make_shared<ClipboardSync>(ClipboardSync::resolvedPasteboard(), context_.timeouts.clipboardPoll);
   const KeepAwake userActivity_{"QEL 远程正在被控制"};
   std::shared_ptr<InputInjector> injector_;
   Requests requests_;

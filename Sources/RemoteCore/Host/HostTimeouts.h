@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Clock.h"
+#include "RemoteCore/Transfer/ClipboardSync.h"
 
 namespace qel {
 
@@ -13,6 +14,8 @@ struct HostTimeouts {
   Duration throttleWindow = 60s;
   /// The pause before capture is tried again after a failure.
   Duration captureRecovery = 1s;
+  /// How often the clipboard is looked at.
+  Duration clipboardPoll = ClipboardSync::defaultPollInterval;
 };
 
 }  // namespace qel

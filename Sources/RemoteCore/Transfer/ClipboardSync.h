@@ -18,8 +18,10 @@ namespace qel {
 /// pasteboard is used on a queue of our own, where a slow owner or a large image holds up nobody else.
 class ClipboardSync : public std::enable_shared_from_this<ClipboardSync> {
  public:
+  static constexpr Duration defaultPollInterval = 350ms;
+
   explicit ClipboardSync(std::shared_ptr<Pasteboard> pasteboard = resolvedPasteboard(),
-                         Duration pollInterval = 350ms);
+                         Duration pollInterval = defaultPollInterval);
 
   /// The pasteboard that QEL_CLIPBOARD_PASTEBOARD names, or else the general one.
   static std::shared_ptr<Pasteboard> resolvedPasteboard();
