@@ -7,6 +7,9 @@
 
 #include "Support/Wait.h"
 
+// Last, for the sake of its macros.
+#include <X11/Xutil.h>
+
 namespace qel::test {
 
 Machine::Machine(const std::string& monitor) {
@@ -17,6 +20,7 @@ Machine::Machine(const std::string& monitor) {
                   QEL_SOURCE_DIR, monitor, variables));
   EXPECT_TRUE(waitUntil([&] { return !desktop_->output().empty(); }, 60s));
   enter_ = fmt::format(". {}; ", variables);
+  display_ = shell("printf $DISPLAY").output;
 }
 
 Machine::~Machine() {
@@ -61,12 +65,23 @@ void Machine::click(QPoint place, int button) const {
 }
 
 QImage Machine::windowImage() const {
-  const std::string bitmap =
-      shell(fmt::format("ffmpeg -v error -f x11grab -draw_mouse 0 -window_id {} -i $DISPLAY -frames:v 1 "
-                        "-c:v ppm -f image2pipe -",
-                        window_))
-          .output;
-  return QImage::fromData(QByteArray::fromStdString(bitmap), "ppm");
+  const std::unique_ptr<Display, decltype(&XCloseDisplay)> display(XOpenDisplay(display_.c_str()),
+                                                                   XCloseDisplay);
+  // A window that is being resized or is partly off the screen makes the request fail.
+  const auto previousHandler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  const Window window = std::stoul(window_);
+  XWindowAttributes size{};
+  XGetWindowAttributes(display.get(), window, &size);
+  XImage* pixels = XGetImage(display.get(), window, 0, 0, size.width, size.height, AllPlanes, ZPixmap);
+  XSetErrorHandler(previousHandler);
+  if (!pixels) return {};
+  return {reinterpret_cast<uchar*>(pixels->data),
+          pixels->width,
+          pixels->height,
+          pixels->bytes_per_line,
+          QImage::Format_RGB32,
+          [](void* image) { XDestroyImage(static_cast<XImage*>(image)); },
+          pixels};
 }
 
 }  // namespace qel::test

@@ -40,6 +40,8 @@ class Machine {
   TemporaryFolder folder_;
   std::optional<Process> desktop_;
   std::string enter_;
+  /// Empty for our own.
+  std::string display_;
   std::optional<Process> program_;
   std::string window_;
 };
