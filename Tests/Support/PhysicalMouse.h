@@ -14,7 +14,7 @@ class PhysicalMouse {
   ~PhysicalMouse();
 
   void moveBy(int dx, int dy);
-  /// By X's numbers: 1 left, 2 middle, 3 right, 4 to 7 the wheel.
+  /// By X's numbers: 1 left, 2 middle, 3 right. The device has no wheel.
   void setButton(unsigned button, bool down);
   void click(unsigned button);
   /// Whether some program has taken the device away from the pointer.

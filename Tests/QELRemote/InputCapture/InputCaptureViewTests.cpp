@@ -18,8 +18,12 @@ using Event = RemoteInputEvent;
 
 struct Describe {
   std::string operator()(Event::MouseMove move) { return fmt::format("move {:g} {:g}", move.x, move.y); }
-  std::string operator()(Event::MouseMoveRelative move) { return fmt::format("by {:g} {:g}", move.dx, move.dy); }
-  std::string operator()(Event::Scroll scroll) { return fmt::format("scroll {:g} {:g}", scroll.dx, scroll.dy); }
+  std::string operator()(Event::MouseMoveRelative move) {
+    return fmt::format("by {:g} {:g}", move.dx, move.dy);
+  }
+  std::string operator()(Event::Scroll scroll) {
+    return fmt::format("scroll {:g} {:g}", scroll.dx, scroll.dy);
+  }
   std::string operator()(Event::Flags flags) { return fmt::format("flags {}", flags.flags); }
   std::string operator()(Event::MouseButton button) {
     return fmt::format("button {} {} x{}", button.button, button.down ? "down" : "up", button.clickCount);
@@ -39,9 +43,7 @@ class InputCaptureViewTest : public testing::Test {
     sent.clear();
   }
 
-  ~InputCaptureViewTest() override {
-    shell("xdotool mouseup 1 keyup a keyup shift keyup alt mousemove 0 0");
-  }
+  ~InputCaptureViewTest() override { shell("xdotool mouseup 1 keyup a keyup shift keyup alt mousemove 0 0"); }
 
   /// Returns once the window has handled all of it.
   void xdotool(const std::string& arguments) {
@@ -49,11 +51,14 @@ class InputCaptureViewTest : public testing::Test {
     QGuiApplication::sync();
   }
 
-  void moveTo(int x, int y) { xdotool(fmt::format("mousemove --window {} {} {}", driver.window().winId(), x, y)); }
+  void moveTo(int x, int y) {
+    xdotool(fmt::format("mousemove --window {} {} {}", driver.window().winId(), x, y));
+  }
 
   /// What has been sent since the last call, without the lines that begin with one of `ignored`.
   std::vector<std::string> take(std::initializer_list<std::string_view> ignored = {}) {
-    for (const auto kind : ignored) std::erase_if(sent, [&](const std::string& line) { return line.starts_with(kind); });
+    for (const auto kind : ignored)
+      std::erase_if(sent, [&](const std::string& line) { return line.starts_with(kind); });
     return std::exchange(sent, {});
   }
 
@@ -75,6 +80,7 @@ class InputCaptureViewTest : public testing::Test {
           TextInput { objectName: "field"; activeFocusOnTab: true; width: 5 }
       })"};
   InputCaptureView* view = driver.window().findChild<InputCaptureView*>();
+  QObject* popover = driver.window().property("popover").value<QObject*>();
   InputCaptureView::Configuration configuration{.videoPixelSize = {1600, 800}};
 };
 
@@ -90,8 +96,8 @@ TEST_F(InputCaptureViewTest, OnlyThePictureTakesPressesButAReleaseCountsAnywhere
   xdotool("keydown shift mousedown 3 keyup shift");
   moveTo(900, 700);
   xdotool("mouseup 3");
-  EXPECT_THAT(take(), ElementsAre("key 56 down 1", "flags 1", "move 0.25 0.5", "button 1 down x1", "key 56 up 0",
-                                  "button 1 up x1"));
+  EXPECT_THAT(take(), ElementsAre("key 56 down 1", "flags 1", "move 0.25 0.5", "button 1 down x1",
+                                  "key 56 up 0", "button 1 up x1"));
 }
 
 TEST_F(InputCaptureViewTest, CountsClicksAndKeepsTheWheelsDirection) {
@@ -122,8 +128,9 @@ TEST_F(InputCaptureViewTest, ARestingMouseSendsNothingWhileFramesAreDrawn) {
 
 TEST_F(InputCaptureViewTest, KeysCarryTheModifiersInForceAfterThem) {
   xdotool("keydown 50 keydown 62 keyup 50 key 38 keyup 62 key Caps_Lock key 38");
-  EXPECT_THAT(take(), ElementsAre("key 56 down 1", "key 60 down 1", "key 56 down 1", "key 0 down 1", "key 0 up 1",
-                                  "key 60 up 0", "key 57 down 16", "key 0 down 16", "key 0 up 16"));
+  EXPECT_THAT(take(),
+              ElementsAre("key 56 down 1", "key 60 down 1", "key 56 down 1", "key 0 down 1", "key 0 up 1",
+                          "key 60 up 0", "key 57 down 16", "key 0 down 16", "key 0 up 16"));
   moveTo(400, 300);
   xdotool("click 1 key Caps_Lock");
   EXPECT_THAT(take({"move", "button"}), ElementsAre("flags 16", "key 57 down 0"));
@@ -131,19 +138,25 @@ TEST_F(InputCaptureViewTest, KeysCarryTheModifiersInForceAfterThem) {
 
 TEST_F(InputCaptureViewTest, KeysGoByPositionAndModifiersByMeaning) {
   shell("setxkbmap de -option ctrl:nocaps");
-  // The key of the US Y, the Caps Lock key as Control, and AltGr held across a move of the mouse.
-  xdotool("key 29 keydown 66 key 38 keyup 66 keydown 108");
+  // A dead key, the key of the US Y, the Caps Lock key as Control, and AltGr held across a move of the mouse.
+  xdotool("key 21 key 29 keydown 66 key 38 keyup 66 keydown 108");
   moveTo(400, 300);
   xdotool("key 24 keyup 108");
   shell("setxkbmap us -option ''");
-  EXPECT_THAT(take({"move", "key 57"}), ElementsAre("key 16 down 0", "key 16 up 0", "key 0 down 2", "key 0 up 2",
-                                                    "key 61 down 4", "key 12 down 4", "key 12 up 4", "key 61 up 0"));
+  EXPECT_THAT(take({"move", "key 57"}),
+              ElementsAre("key 24 down 0", "key 24 up 0", "key 16 down 0", "key 16 up 0", "key 0 down 2",
+                          "key 0 up 2", "key 61 down 4", "key 12 down 4", "key 12 up 4", "key 61 up 0"));
 }
 
-TEST_F(InputCaptureViewTest, AHeldKeyRepeatsAsPressesWithoutReleases) {
+TEST_F(InputCaptureViewTest, AHeldKeyRepeatsUnlessItWasPressedForSomethingElse) {
   xdotool("keydown a");
-  ASSERT_TRUE(waitUntil([&] { return sent.size() >= 3; }));
-  EXPECT_THAT(take(), testing::Each("key 0 down 0"));
+  ASSERT_TRUE(waitUntil([&] { return std::ranges::count(sent, "key 0 down 0") >= 3; }));
+
+  QMetaObject::invokeMethod(popover, "open");
+  QMetaObject::invokeMethod(popover, "close");
+  take();
+  runFor(300ms);
+  EXPECT_THAT(take(), testing::Not(Contains("key 0 down 0")));
 }
 
 TEST_F(InputCaptureViewTest, TheHotkeyHandsTheKeyboardBackAndForth) {
@@ -168,18 +181,22 @@ TEST_F(InputCaptureViewTest, TheHotkeyHandsTheKeyboardBackAndForth) {
   EXPECT_THAT(take(), testing::Not(Contains(testing::StartsWith("key 12 down"))));
 }
 
-TEST_F(InputCaptureViewTest, APopupOrTheViewsEndReleasesButtonsThenKeysThenModifiers) {
-  QObject* popover = driver.window().property("popover").value<QObject*>();
-  const std::function<void()> endings[] = {[&] { QMetaObject::invokeMethod(popover, "open"); }, [&] { delete view; }};
+TEST_F(InputCaptureViewTest, EveryEndingReleasesButtonsThenKeysThenModifiers) {
+  const std::function<void()> endings[] = {
+      [&] { QMetaObject::invokeMethod(popover, "open"); }, [&] { view->configure({.connected = false}); },
+      [&] { view->configure({.relativeMode = true}); }, [&] { delete view; }};
   for (const auto& end : endings) {
     QMetaObject::invokeMethod(popover, "close");
+    view->configure(configuration);
     moveTo(400, 300);
     xdotool("keydown shift keydown a mousedown 1");
     take();
     end();
     ASSERT_TRUE(sends("flags 0"));
+    EXPECT_THAT(take({"flags", "move", "key 0 down"}),
+                ElementsAre("button 0 up x1", "key 0 up 0", "key 56 up 0"));
     xdotool("mouseup 1 keyup a keyup shift");
-    EXPECT_THAT(take({"flags", "key 0 down"}), ElementsAre("button 0 up x1", "key 0 up 0", "key 56 up 0"));
+    EXPECT_THAT(take({"flags", "move", "key"}), IsEmpty());
   }
 }
 
@@ -204,8 +221,9 @@ TEST_F(InputCaptureViewTest, WhatALocalHostPostsIsNotSentToItAgain) {
   view->configure(configuration);
   const QPoint middle = driver.window().mapToGlobal(QPoint(400, 300));
   const auto injector = InputInjector::create(mainMonitor()->id);
-  for (const Event& event : {Event::mouseMove(middle.x() / 1920.0, middle.y() / 1080.0), Event::key(0, true, 1),
-                             Event::key(0, true, 1), Event::mouseButton(0, true, 1), Event::scroll(0, 20)}) {
+  for (const Event& event :
+       {Event::mouseMove(middle.x() / 1920.0, middle.y() / 1080.0), Event::key(0, true, 1),
+        Event::key(0, true, 1), Event::mouseButton(0, true, 1), Event::scroll(0, 20)}) {
     injector->handle(event);
   }
   injector->releaseAll();

@@ -12,10 +12,7 @@ InputCaptureView {
     }
 
     CursorBadgeView {
-        // The real cursor is hidden while the badge shows, so no panel may cover it.
-        parent: capture.parent
-        z: 1
-        tip: Qt.point(capture.x + capture.cursorPoint.x, capture.y + capture.cursorPoint.y)
+        tip: capture.cursorPoint
         visible: capture.showsBadge
     }
 }

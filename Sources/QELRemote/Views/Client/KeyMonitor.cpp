@@ -77,9 +77,12 @@ bool KeyMonitor::handleKeyEvent(const QKeyEvent& event) {
     return true;
   }
   if (!keyboardCaptureEnabled_) return false;
+  // Qt fails to mark a repeat when its press is not there yet as it reads the release. The two share a time.
+  const std::pair stroke(key->keyCode, event.timestamp());
   if (key->type == InputEvent::Type::keyDown) {
-    handleKeyDown(*key, event.isAutoRepeat());
+    handleKeyDown(*key, event.isAutoRepeat() || strayRelease_ == stroke);
   } else {
+    if (!sender_.holds(key->keyCode)) strayRelease_ = stroke;
     sender_.sendKey(*key);
   }
   return true;

@@ -44,6 +44,8 @@ class KeyMonitor : public QObject {
   const std::function<bool(const InputEvent&)> isEcho_;
   KeyTranslator translator_;
   ModifierFlags flags_ = 0;
+  /// The last release of a key that the host did not hold, and its time.
+  std::optional<std::pair<KeyCode, quint64>> strayRelease_;
   bool active_ = false;
   bool keyboardCaptureEnabled_ = true;
 };

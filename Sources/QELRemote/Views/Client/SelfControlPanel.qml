@@ -2,21 +2,25 @@ import QtQuick
 import QEL
 
 // Floats above everything while self-control has the mouse, and takes neither clicks nor the focus.
-Window {
+RoundedWindow {
+    id: panel
+
     x: SelfControlController.panelFrame.x
     y: SelfControlController.panelFrame.y
     width: SelfControlController.panelFrame.width
     height: SelfControlController.panelFrame.height
+    radius: 12
     title: "本机自控"
     color: "transparent"
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint | Qt.BypassWindowManagerHint
            | Qt.WindowDoesNotAcceptFocus | Qt.WindowTransparentForInput
     transientParent: null
-    visible: true
+    // Only once the flags are set: they can't be changed on a window that shows.
+    Component.onCompleted: show()
 
     Plate {
         anchors.fill: parent
-        radius: 12
+        radius: panel.radius
         color: Qt.rgba(0, 0, 0, 0.84)
         outline: Theme.white(0.14)
     }
