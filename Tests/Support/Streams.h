@@ -36,12 +36,13 @@ struct Clip {
 /// Encodes one picture for each grey, with moving stripes in its lower half. Only the first is a keyframe.
 inline Clip encodeClip(VideoCodec codec, PixelSize size, const std::vector<std::uint8_t>& greys) {
   Clip clip;
-  std::promise<void> finished;
+  const auto finished = std::make_shared<std::promise<void>>();
+  const auto isFinished = finished->get_future();
   const auto encoder = VideoEncoder::create(size.width, size.height, 60, 4'000'000, codec, true);
   encoder->onParameterSets = [&](const VideoFormat& format) { clip.format = format; };
-  encoder->onEncodedFrame = [&](EncodedVideoFrame frame) { clip.frames.push_back(std::move(frame)); };
-  encoder->onFrameFinished = [&, left = greys.size()]() mutable {
-    if (--left == 0) finished.set_value();
+  encoder->onEncodedFrame = [&, finished](EncodedVideoFrame frame) {
+    clip.frames.push_back(std::move(frame));
+    if (clip.frames.size() == greys.size()) finished->set_value();
   };
   for (int index = 0; const auto grey : greys) {
     const auto picture = std::make_shared<PixelBuffer>(PixelFormat::yuv420, size);
@@ -54,7 +55,7 @@ inline Clip encodeClip(VideoCodec codec, PixelSize size, const std::vector<std::
       std::memset(picture->plane(plane), 128, picture->stride(plane) * size.height / 2);
     encoder->encode(picture, ++index * 16ms);
   }
-  finished.get_future().wait();
+  isFinished.wait();
   return clip;
 }
 
