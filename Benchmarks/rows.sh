@@ -76,7 +76,7 @@ row_file() {
   cmp -s "$original" "$copy" && identical=1
   calculate "mib_per_s=%.1f identical=$identical " \
     "$mebibytes / ($(awk '/已接收/ { print $1; exit }' "$work/host.log") - $began)"
-  cat "$work/meter.log"
+  cut -d " " -f 1-5 "$work/meter.log" # the rest is spoilt by the transfer's row over the picture
 }
 
 row_slow-link() {

@@ -59,6 +59,8 @@ start_session() {
   await has_had_pictures 1
   window=$(over_there xdotool search --sync --onlyvisible --pid $controller | head -n 1)
   $meter full-screen "$viewing_display" "$window"
+  # The controller draws a badge where the mouse is, which would count against the picture's sharpness.
+  over_there xdotool sleep 0.5 mousemove "${monitor%x*}" "${monitor#*x}"
   sleep 4 # the bars over the picture fade
 }
 
