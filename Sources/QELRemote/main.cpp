@@ -71,5 +71,6 @@ int run(int argc, char** argv) try {
 int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::setvbuf(stdout, nullptr, _IONBF, 0);
+  qel::returnLargeBlocksWhenFreed();
   qel::endProcess(qel::run(argc, argv));
 }

@@ -1,5 +1,6 @@
 #include "Platform/Computer.h"
 
+#include <malloc.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -16,6 +17,14 @@ namespace qel {
 std::string computerName() {
   utsname system{};
   return uname(&system) == 0 ? repairUTF8(system.nodename) : "";
+}
+
+void returnLargeBlocksWhenFreed() {
+  // A plane of a picture is larger than this, and an ordinary encoded frame smaller.
+  mallopt(M_MMAP_THRESHOLD, 256 << 10);
+  mallopt(M_TRIM_THRESHOLD, 2 << 20);
+  // Every session brings new threads, and each further heap keeps leftovers of its own.
+  mallopt(M_ARENA_MAX, 4);
 }
 
 void endProcess(int status) {
