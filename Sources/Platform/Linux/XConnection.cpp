@@ -6,6 +6,7 @@
 #include <span>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xge.h>
 #include <X11/extensions/Xrandr.h>
 
 namespace qel {
@@ -14,6 +15,18 @@ namespace {
 // Xlib has one error handler for the whole process; this table tells it whose request failed.
 std::mutex connectionsLock;
 std::map<Display*, std::atomic<bool>*> failureFlags;
+
+// libXext keeps one list of the connections that use any extension. It makes the list for the first and frees
+// it with the last, and guards neither step, so every connection joins and leaves it under this lock.
+std::mutex lifetimeLock;
+
+Display* openDisplay() {
+  const std::lock_guard lock(lifetimeLock);
+  Display* display = XOpenDisplay(nullptr);
+  int unused = 0;
+  if (display) XGEQueryExtension(display, &unused, &unused);
+  return display;
+}
 
 int noteFailure(Display* display, XErrorEvent*) {
   const std::lock_guard lock(connectionsLock);
@@ -31,7 +44,7 @@ std::uint32_t monitorID(std::string_view name) {
 }  // namespace
 
 std::unique_ptr<XConnection> XConnection::open() {
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = openDisplay();
   return display ? std::unique_ptr<XConnection>(new XConnection(display)) : nullptr;
 }
 
@@ -52,6 +65,7 @@ XConnection::~XConnection() {
     const std::lock_guard lock(connectionsLock);
     failureFlags.erase(display_);
   }
+  const std::lock_guard lock(lifetimeLock);
   XCloseDisplay(display_);
 }
 
