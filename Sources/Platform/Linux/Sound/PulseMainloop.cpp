@@ -1,7 +1,10 @@
 #include "Platform/Linux/Sound/PulseMainloop.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pulse/timeval.h>
+
+#include "Platform/Descriptor.h"
 
 namespace {
 
@@ -29,6 +32,9 @@ struct Event {
 
 struct pa_io_event : Event<pa_io_event, pa_io_event_cb_t> {
   int fd;
+  /// The queue watches a copy that we close ourselves. The thread sanitizer doesn't see libpulse close the
+  /// original, and would take the next use of its number for a race.
+  qel::Descriptor watched{fcntl(fd, F_DUPFD_CLOEXEC, 0)};
   qel::QueueSource reading;
   qel::QueueSource writing;
 
@@ -43,14 +49,14 @@ struct pa_io_event : Event<pa_io_event, pa_io_event_cb_t> {
     if (!(flags & PA_IO_EVENT_INPUT)) {
       event->reading.cancel();
     } else if (!event->reading.isActive()) {
-      event->reading =
-          event->queue().whenReadable(event->fd, [event] { event->report(POLLIN, PA_IO_EVENT_INPUT); });
+      event->reading = event->queue().whenReadable(event->watched.get(),
+                                                   [event] { event->report(POLLIN, PA_IO_EVENT_INPUT); });
     }
     if (!(flags & PA_IO_EVENT_OUTPUT)) {
       event->writing.cancel();
     } else if (!event->writing.isActive()) {
-      event->writing =
-          event->queue().whenWritable(event->fd, [event] { event->report(POLLOUT, PA_IO_EVENT_OUTPUT); });
+      event->writing = event->queue().whenWritable(event->watched.get(),
+                                                   [event] { event->report(POLLOUT, PA_IO_EVENT_OUTPUT); });
     }
   }
 
