@@ -1,8 +1,10 @@
 #include "QELRemote/AppDelegate.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QPalette>
 #include <QQmlComponent>
+#include <QTranslator>
 
 #include "Platform/Identifier.h"
 #include "Platform/Workspace.h"
@@ -22,17 +24,26 @@ void describeApplication() {
   QApplication::setDesktopFileName(applicationIdentifier);
   QApplication::setWindowIcon(QIcon(":/QEL/Views/AppIcon.png"));
   QApplication::setQuitOnLastWindowClosed(false);
+}
 
-  // For what Qt draws itself: the tray menu and the file picker.
+/// Matches what Qt draws itself, the tray menu and the file picker, to our views.
+void styleWidgets() {
+  auto* const chinese = new QTranslator(qApp);
+  if (chinese->load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(chinese);
+  }
+
   QPalette dark(QColor(0x33363F), QColor(0x23252C));
   dark.setColor(QPalette::Base, 0x16181D);
   dark.setColor(QPalette::Highlight, 0x409EFF);
   dark.setColor(QPalette::Disabled, QPalette::Text, 0x85878D);
+  dark.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
   QApplication::setPalette(dark);
 }
 
 std::unique_ptr<QQuickWindow> loadWindow(QQmlEngine& engine) {
   describeApplication();
+  styleWidgets();
   QQmlComponent component(&engine, QUrl("qrc:/QEL/Views/MainWindow.qml"));
   std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
   if (!window) throw std::runtime_error(component.errorString().trimmed().toStdString());

@@ -6,9 +6,10 @@ T.MenuBar {
     id: bar
 
     required property Window window
-    // An open menu takes the focus, so the text that it edits is the one that had the focus last.
-    property Item editor
     readonly property Item focusedItem: Window.activeFocusItem
+    // What had the keyboard before the menus took it. It is what they edit, and it gets the keyboard back.
+    property Item interrupted
+    readonly property Item editor: interrupted instanceof TextInput || interrupted instanceof TextEdit ? interrupted : null
     readonly property bool editable: editor !== null && editor.visible && !editor.readOnly
 
     signal aboutRequested
@@ -30,6 +31,20 @@ T.MenuBar {
         contentItem: Divider {}
     }
 
+    component Submenu: PopupMenu {
+        // Later, because moving along the bar closes one menu before it opens the next.
+        onClosed: Qt.callLater(bar.resume)
+    }
+
+    function isOpen(): bool {
+        return Array.from(menus).some(menu => menu.visible)
+    }
+
+    function resume() {
+        if ((activeFocus || focusedItem === window.contentItem) && !isOpen())
+            interrupted?.forceActiveFocus()
+    }
+
     function toggle(visibility: int) {
         window.visibility = window.visibility === visibility ? Window.Windowed : visibility
     }
@@ -38,8 +53,8 @@ T.MenuBar {
     leftPadding: 9
     topPadding: 4
     onFocusedItemChanged: {
-        if (focusedItem instanceof TextInput || focusedItem instanceof TextEdit)
-            editor = focusedItem
+        if (focusedItem?.parent && !activeFocus && !isOpen())
+            interrupted = focusedItem
     }
 
     contentItem: Row {
@@ -69,7 +84,7 @@ T.MenuBar {
         }
     }
 
-    PopupMenu {
+    Submenu {
         title: "QEL 远程"
 
         Command { text: "关于 QEL 远程"; onTriggered: bar.aboutRequested() }
@@ -80,7 +95,7 @@ T.MenuBar {
         Command { text: "退出 QEL 远程"; shortcutText: "Ctrl+Q"; onTriggered: Qt.exit(0) }
     }
 
-    PopupMenu {
+    Submenu {
         title: "文件"
 
         Command { text: "关闭窗口"; shortcutText: "Ctrl+W"; onTriggered: bar.window.hide() }
@@ -90,7 +105,7 @@ T.MenuBar {
     }
 
     // Text fields handle these keys themselves.
-    PopupMenu {
+    Submenu {
         title: "编辑"
 
         PopupMenuItem {
@@ -138,7 +153,7 @@ T.MenuBar {
         }
     }
 
-    PopupMenu {
+    Submenu {
         title: "窗口"
 
         Command { text: "最小化"; shortcutText: "Ctrl+M"; onTriggered: bar.window.showMinimized() }

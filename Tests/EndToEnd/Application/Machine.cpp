@@ -31,8 +31,9 @@ void Machine::xdotool(const std::string& arguments) const {
   EXPECT_EQ(shell("xdotool " + arguments).status, 0) << arguments;
 }
 
-void Machine::launch(const std::string& arguments, const std::string& variables) {
-  program_.emplace(inside(fmt::format("exec env {} {} {} 2>&1", variables, QEL_PROGRAM, arguments)));
+void Machine::launch(const std::string& arguments, const std::string& variables,
+                     const std::string& executable) {
+  program_.emplace(inside(fmt::format("exec env {} {} {} 2>&1", variables, executable, arguments)));
   const auto hasActiveWindow = [&] {
     const std::string answer = shell("xdotool getactivewindow getwindowpid getactivewindow 2>&1").output;
     const QStringList lines = QString::fromStdString(answer).split('\n');

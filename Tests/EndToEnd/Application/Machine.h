@@ -24,7 +24,8 @@ class Machine {
   void xdotool(const std::string& arguments) const;
 
   /// Starts the program and waits for its window. `variables` are assignments as in "A=1 B=2".
-  void launch(const std::string& arguments = "", const std::string& variables = "");
+  void launch(const std::string& arguments = "", const std::string& variables = "",
+              const std::string& executable = QEL_PROGRAM);
   /// Asks the program to end, and expects it to do so cleanly and never to have warned about a view.
   void quit();
   Process& program() { return *program_; }

@@ -7,6 +7,8 @@
 
 #include "Platform/Linux/XConnection.h"
 
+#include "Platform/Linux/XProperty.h"
+
 namespace qel {
 namespace {
 
@@ -23,15 +25,8 @@ std::vector<Window> childrenOf(Display* display, Window window) {
 }
 
 std::optional<long> numberProperty(Display* display, Window window, Atom property) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, remaining = 0;
-  unsigned char* value = nullptr;
-  XGetWindowProperty(display, window, property, 0, 1, False, AnyPropertyType, &type, &format, &count,
-                     &remaining, &value);
-  const XOwned<unsigned char> owned(value);
-  if (!value || format != 32 || count == 0) return std::nullopt;
-  return *reinterpret_cast<const long*>(value);
+  const auto numbers = numbersProperty(display, window, property, 1);
+  return numbers.empty() ? std::nullopt : std::optional(numbers.front());
 }
 
 bool runsThisProgram(long process) {

@@ -1,7 +1,6 @@
 #include "Platform/ScreenReader.h"
 
 #include <QAccessible>
-#include <QAccessibleObject>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusReply>
@@ -14,10 +13,11 @@ namespace qel::screenReader {
 namespace {
 
 /// A notification that has no place on the screen and exists only to be read out.
-class Announcement : public QAccessibleObject {
+class Announcement : public QAccessibleInterface {
  public:
-  Announcement() : QAccessibleObject(new QObject(qApp)) {}
-
+  bool isValid() const override { return true; }
+  QObject* object() const override { return nullptr; }
+  QRect rect() const override { return {}; }
   QString text(QAccessible::Text kind) const override {
     return kind == QAccessible::Name ? text_ : QString();
   }
@@ -26,6 +26,7 @@ class Announcement : public QAccessibleObject {
   QAccessible::State state() const override { return {}; }
   QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
   QAccessibleInterface* child(int) const override { return nullptr; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 

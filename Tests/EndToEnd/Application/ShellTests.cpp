@@ -1,0 +1,165 @@
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "EndToEnd/Application/TwoMachines.h"
+#include "Platform/Settings.h"
+#include "RemoteCore/Client/ClientService.h"
+#include "RemoteCore/Transfer/ReceiveFolder.h"
+#include "RemoteCore/Wire/Ports.h"
+
+namespace qel::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+/// The program around its window: launching, the tray, restarting and quitting.
+class Shell : public testing::Test {
+ protected:
+  Shell() { std::filesystem::remove(Settings().file()); }
+
+  /// Of the windows on the screen that have our title.
+  static std::string windows(const std::string& query = "") {
+    return shell("xdotool search --onlyvisible --name '^QEL ' " + query + " 2>/dev/null").output;
+  }
+
+  static bool hostAnswers() {
+    return std::holds_alternative<hostProbe::Success>(probeHost("127.0.0.1", Ports::control, 10s));
+  }
+
+  void closeWindow() const {
+    machine.xdotool("key alt+F4");
+    ASSERT_TRUE(waitUntil([] { return windows().empty(); }));
+  }
+
+  bool endsCleanly() {
+    return waitUntil([&] { return machine.program().status().has_value(); }) &&
+           machine.program().status() == 0;
+  }
+
+  Machine machine;
+};
+
+TEST_F(Shell, WithoutADisplayItSaysSoInOneLine) {
+  for (const char* mode : {"", "--self-test"}) {
+    const auto [status, output] = shell(fmt::format("env -u DISPLAY {} {} 2>&1", QEL_PROGRAM, mode));
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(output, "qel-remote: cannot open the X11 display; check DISPLAY\n");
+  }
+}
+
+TEST_F(Shell, ClosingKeepsTheHostAndASecondLaunchBringsTheWindowBack) {
+  machine.launch("--auto-host");
+  const std::string window = windows("getwindowgeometry");
+  ASSERT_NO_FATAL_FAILURE(closeWindow());
+  EXPECT_TRUE(hostAnswers());
+
+  EXPECT_EQ(shell(QEL_PROGRAM).status, 0);
+  EXPECT_TRUE(waitUntil([&] { return windows("getwindowgeometry") == window; }))
+      << windows("getwindowgeometry");
+}
+
+TEST_F(Shell, TheTrayItemShowsTheWindowTogglesTheHostAndQuits) {
+  const Process tray("exec trayer --edge top --align left --widthtype request --height 32 2>/dev/null");
+  ASSERT_TRUE(waitUntil([] { return shell("xdotool search --onlyvisible --class trayer").status == 0; }));
+  machine.launch();
+  ASSERT_TRUE(waitUntil([] { return shell("xwininfo -name panel -tree | grep -q qel-remote").status == 0; }));
+  ASSERT_NO_FATAL_FAILURE(closeWindow());
+
+  const auto choose = [&](const std::string& keys) {
+    const auto atMenuTitle = [] { return shell("xdotool mousemove 100 28 getmouselocation").output; };
+    const std::string desktop = atMenuTitle();
+    machine.xdotool("mousemove 16 16 click 3");
+    ASSERT_TRUE(waitUntil([&] { return atMenuTitle() != desktop; }));
+    machine.xdotool("key " + keys + " Return");
+    ASSERT_TRUE(waitUntil([&] { return atMenuTitle() == desktop; }));
+  };
+  choose("Down Down");
+  EXPECT_TRUE(machine.logs("主机已就绪"));
+  choose("Down Down");
+  EXPECT_TRUE(machine.logs("主机已停止"));
+  choose("Down");
+  EXPECT_TRUE(waitUntil([] { return !windows().empty(); }));
+  choose("Up");
+  EXPECT_TRUE(endsCleanly());
+}
+
+TEST_F(Shell, OpensWhereItWasLeft) {
+  machine.launch();
+  machine.xdotool("getactivewindow windowsize --sync 900 640 windowmove --sync 2000 30");
+  const std::string geometry = "getwindowgeometry | tail -2";
+  const std::string left = windows(geometry);
+  ASSERT_TRUE(waitUntil([] { return Settings().text("QELMainWindow").value_or("").starts_with("200"); }));
+  machine.xdotool("key ctrl+q");
+  ASSERT_TRUE(endsCleanly());
+  machine.launch();
+  EXPECT_EQ(windows(geometry), left);
+}
+
+TEST_F(Shell, RestartingHandsThePortsToOneNewProcess) {
+  Settings().setBoolean("qel.autoStartHost", true);
+  machine.launch();
+  ASSERT_TRUE(machine.logs("主机已就绪"));
+  // The restart button is the last control but one.
+  machine.xdotool("key shift+Tab shift+Tab space space");
+  ASSERT_TRUE(endsCleanly());
+
+  ASSERT_TRUE(machine.logs("主机已就绪", 2));
+  ASSERT_TRUE(waitUntil([] { return !windows().empty(); }));
+  EXPECT_EQ(std::ranges::count(windows(), '\n'), 1);
+  EXPECT_TRUE(hostAnswers());
+  machine.program().signal(SIGTERM);
+  EXPECT_TRUE(machine.logs("主机已停止", 2));
+  EXPECT_TRUE(waitUntil([] { return windows().empty(); }));
+}
+
+TEST_F(Shell, AnInstalledProgramCanBecomeALoginItem) {
+  const TemporaryFolder prefix;
+  const auto build = std::filesystem::path(QEL_PROGRAM).parent_path();
+  ASSERT_EQ(
+      shell(fmt::format("cmake --install '{}' --prefix {}", build.string(), prefix.path().string())).status,
+      0);
+  const std::string installed = prefix.path() / "bin/qel-remote";
+  const std::string command = "Exec=\"" + installed + "\"\n";
+  EXPECT_THAT(readFile(prefix.path() / "share/applications/org.qel.remote.desktop"), HasSubstr(command));
+  EXPECT_TRUE(exists(prefix.path() / "share/icons/hicolor/256x256/apps/org.qel.remote.png"));
+
+  const auto entry = Settings().file().parent_path() / "../autostart/org.qel.remote.desktop";
+  const std::string flipLoginSwitch = "key --repeat 19 shift+Tab key space";
+  machine.launch("", "", installed);
+  machine.xdotool(flipLoginSwitch);
+  EXPECT_TRUE(waitUntil([&] { return readFile(entry).ends_with(command); }));
+  machine.quit();
+
+  machine.launch("", "", installed);
+  machine.xdotool(flipLoginSwitch);
+  EXPECT_TRUE(waitUntil([&] { return !exists(entry); }));
+}
+
+TEST_F(Shell, QuittingReleasesInputAndDeletesPartialFiles) {
+  const TemporaryFolder folder;
+  const auto endless = folder.write("endless.bin", "");
+  std::filesystem::resize_file(endless, 7LL << 30);
+
+  for (const int signal : {SIGTERM, SIGINT}) {
+    machine.launch("--auto-host", "QEL_PASSWORD=" + connectionCode);
+    InputRecorder recorder;
+    const auto controller = ClientService::create();
+    controller->connect("127.0.0.1", connectionCode, Ports::control, Ports::file, false);
+    ASSERT_TRUE(waitUntil([&] { return controller->isFileChannelReady(); }));
+    controller->sendFile(endless);
+    controller->send(RemoteInputEvent::key(0, true, ModifierFlag::shift));
+    controller->send(RemoteInputEvent::mouseButton(0, true, 1));
+    ASSERT_TRUE(
+        waitUntil([&] { return recorder.held().size() == 3 && !is_empty(defaultTransferDirectory()); }));
+
+    machine.program().signal(signal);
+    EXPECT_TRUE(endsCleanly());
+    EXPECT_THAT(recorder.held(), IsEmpty());
+    EXPECT_TRUE(is_empty(defaultTransferDirectory()));
+    EXPECT_TRUE(controller->disconnectAndWait(30s));
+  }
+}
+
+}  // namespace
+}  // namespace qel::test

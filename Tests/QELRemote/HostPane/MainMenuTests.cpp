@@ -1,0 +1,36 @@
+#include "QELRemote/ViewDriver.h"
+
+namespace qel::test {
+namespace {
+
+TEST(MainMenu, EditsTheFieldThatHadTheFocus) {
+  const ViewDriver view("MainWindow { mode: 1 }");
+  const auto choose = [&](const QString& command) {
+    view.click("编辑");
+    view.click(command);
+  };
+  view.fill("主机地址", "box");
+  choose("全选");
+  choose("剪切");
+  EXPECT_EQ(view.textOf("主机地址"), "");
+  choose("粘贴");
+  choose("粘贴");
+  EXPECT_EQ(view.textOf("主机地址"), "boxbox");
+  choose("撤销");
+  EXPECT_EQ(view.textOf("主机地址"), "box");
+  EXPECT_TRUE(waitUntil([&] { return view.find("主机地址")->hasActiveFocus(); }));
+}
+
+TEST(MainMenu, HidesInFullScreenAndKeepsItsShortcuts) {
+  const ViewDriver view("MainWindow {}");
+  view.click("窗口");
+  view.click("进入全屏幕");
+  EXPECT_TRUE(view.hides("窗口"));
+  EXPECT_TRUE(waitUntil([&] { return view.window().width() == 1920; }));
+  view.press(Qt::Key_F, Qt::ControlModifier | Qt::MetaModifier);
+  EXPECT_TRUE(view.shows("窗口"));
+  EXPECT_TRUE(waitUntil([&] { return view.window().width() == 1120; }));
+}
+
+}  // namespace
+}  // namespace qel::test
