@@ -33,17 +33,51 @@ struct Describe {
   }
 };
 
+// A window manager holds each click back for a moment, which would make the order of events a race. So the
+// window bypasses it, and serves all tests, because the window manager takes the focus whenever a window
+// goes.
+constexpr auto windowSource = R"(
+    Window {
+        property int shortcuts: 0
+        property alias hasView: loader.active
+        readonly property var popover: popup
+        title: "capture"
+        x: 200; y: 200; width: 800; height: 600
+        flags: Qt.BypassWindowManagerHint
+        Shortcut { sequence: "Ctrl+W"; onActivated: ++shortcuts }
+        Loader { id: loader; anchors.fill: parent; sourceComponent: InputCaptureView {} }
+        Popover { id: popup; width: 100 }
+        TextInput { objectName: "field"; activeFocusOnTab: true; width: 5 }
+    })";
+
 /// A picture of 800×400 points in a view of 800×600, worked through the X server.
 class InputCaptureViewTest : public testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    const Process focus("exec xdotool search --sync --onlyvisible --name '^capture$' windowfocus");
+    driver.emplace(windowSource);
+  }
+
+  static void TearDownTestSuite() { driver.reset(); }
+
   InputCaptureViewTest() {
+    window.setProperty("hasView", true);
+    view = window.findChild<InputCaptureView*>();
     view->configure(configuration);
     view->setOnEvent([this](const Event& event) { sent.push_back(std::visit(Describe(), event.action)); });
     moveTo(10, 10);
     sent.clear();
   }
 
-  ~InputCaptureViewTest() override { shell("xdotool mouseup 1 keyup a keyup shift keyup alt mousemove 0 0"); }
+  ~InputCaptureViewTest() override {
+    xdotool("mouseup 1 keyup a keyup shift keyup alt mousemove 0 0");
+    removeView();
+  }
+
+  void removeView() {
+    window.setProperty("hasView", false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 
   /// Returns once the window has handled all of it.
   void xdotool(const std::string& arguments) {
@@ -51,9 +85,7 @@ class InputCaptureViewTest : public testing::Test {
     QGuiApplication::sync();
   }
 
-  void moveTo(int x, int y) {
-    xdotool(fmt::format("mousemove --window {} {} {}", driver.window().winId(), x, y));
-  }
+  void moveTo(int x, int y) { xdotool(fmt::format("mousemove --window {} {} {}", window.winId(), x, y)); }
 
   /// What has been sent since the last call, without the lines that begin with one of `ignored`.
   std::vector<std::string> take(std::initializer_list<std::string_view> ignored = {}) {
@@ -66,21 +98,11 @@ class InputCaptureViewTest : public testing::Test {
     return waitUntil([&] { return std::ranges::count(sent, line) > 0; });
   }
 
+  static inline std::optional<ViewDriver> driver;
+  QQuickWindow& window = driver->window();
+  QObject* const popover = window.property("popover").value<QObject*>();
+  InputCaptureView* view = nullptr;
   std::vector<std::string> sent;
-  ViewDriver driver{R"(
-      Window {
-          property int shortcuts: 0
-          readonly property var popover: popup
-          x: 200; y: 200; width: 800; height: 600
-          // A window manager holds each click back for a moment, and would make the order of events a race.
-          flags: Qt.BypassWindowManagerHint
-          onFrameSwapped: if (!active) requestActivate()
-          Shortcut { sequence: "Ctrl+W"; onActivated: ++shortcuts }
-          InputCaptureView { anchors.fill: parent; Popover { id: popup; width: 100 } }
-          TextInput { objectName: "field"; activeFocusOnTab: true; width: 5 }
-      })"};
-  InputCaptureView* view = driver.window().findChild<InputCaptureView*>();
-  QObject* popover = driver.window().property("popover").value<QObject*>();
   InputCaptureView::Configuration configuration{.videoPixelSize = {1600, 800}};
 };
 
@@ -91,7 +113,7 @@ TEST_F(InputCaptureViewTest, OnlyThePictureTakesPressesButAReleaseCountsAnywhere
 
   moveTo(200, 300);
   EXPECT_TRUE(view->showsBadge());
-  EXPECT_EQ(driver.window().cursor().shape(), Qt::BlankCursor);
+  EXPECT_EQ(window.cursor().shape(), Qt::BlankCursor);
   take();
   xdotool("keydown shift mousedown 3 keyup shift");
   moveTo(900, 700);
@@ -119,7 +141,7 @@ TEST_F(InputCaptureViewTest, ARestingMouseSendsNothingWhileFramesAreDrawn) {
   take();
   const QSignalSpy activity(view, &InputCaptureView::mouseActivity);
   for (const Qt::GlobalColor color : {Qt::red, Qt::green, Qt::blue}) {
-    driver.window().setColor(color);
+    window.setColor(color);
     runFor(30ms);
   }
   EXPECT_THAT(take(), IsEmpty());
@@ -164,15 +186,15 @@ TEST_F(InputCaptureViewTest, TheHotkeyHandsTheKeyboardBackAndForth) {
   const QSignalSpy disconnects(view, &InputCaptureView::disconnectHotkey);
   xdotool("key ctrl+w Tab Escape");
   EXPECT_THAT(take(), testing::IsSupersetOf({"key 13 down 2", "key 48 down 0", "key 53 down 0"}));
-  EXPECT_EQ(driver.window().property("shortcuts"), 0);
+  EXPECT_EQ(window.property("shortcuts"), 0);
   EXPECT_TRUE(view->hasActiveFocus());
 
   xdotool("key ctrl+super+k");
   take();
   xdotool("key ctrl+w ctrl+super+q Tab x");
   EXPECT_THAT(take(), IsEmpty());
-  EXPECT_EQ(driver.window().property("shortcuts"), 1);
-  EXPECT_EQ(driver.window().findChild<QQuickItem*>("field")->property("text"), "x");
+  EXPECT_EQ(window.property("shortcuts"), 1);
+  EXPECT_EQ(window.findChild<QQuickItem*>("field")->property("text"), "x");
   EXPECT_EQ(disconnects.size(), 0);
 
   xdotool("key ctrl+super+k ctrl+super+q");
@@ -184,7 +206,7 @@ TEST_F(InputCaptureViewTest, TheHotkeyHandsTheKeyboardBackAndForth) {
 TEST_F(InputCaptureViewTest, EveryEndingReleasesButtonsThenKeysThenModifiers) {
   const std::function<void()> endings[] = {
       [&] { QMetaObject::invokeMethod(popover, "open"); }, [&] { view->configure({.connected = false}); },
-      [&] { view->configure({.relativeMode = true}); }, [&] { delete view; }};
+      [&] { view->configure({.relativeMode = true}); }, [&] { removeView(); }};
   for (const auto& end : endings) {
     QMetaObject::invokeMethod(popover, "close");
     view->configure(configuration);
@@ -208,18 +230,17 @@ TEST_F(InputCaptureViewTest, RelativeMovesAreScaledAndOurWarpsAreNone) {
   EXPECT_THAT(take({"flags"}), ElementsAre("by 9 -3"));
 
   // The centre moves, the mouse does not.
-  driver.window().resize(800, 500);
-  ASSERT_TRUE(waitUntil([&] { return view->height() == 500; }));
+  view->setHeight(500);
   xdotool("mousemove_relative 0 2");
   xdotool("click 1");
   EXPECT_THAT(take({"flags"}), ElementsAre("by 0 6", "button 0 down x1", "button 0 up x1"));
-  EXPECT_EQ(driver.window().mapFromGlobal(QCursor::pos()), QPoint(400, 250));
+  EXPECT_EQ(window.mapFromGlobal(QCursor::pos()), QPoint(400, 250));
 }
 
 TEST_F(InputCaptureViewTest, WhatALocalHostPostsIsNotSentToItAgain) {
   configuration.hostIsLocal = true;
   view->configure(configuration);
-  const QPoint middle = driver.window().mapToGlobal(QPoint(400, 300));
+  const QPoint middle = window.mapToGlobal(QPoint(400, 300));
   const auto injector = InputInjector::create(mainMonitor()->id);
   for (const Event& event :
        {Event::mouseMove(middle.x() / 1920.0, middle.y() / 1080.0), Event::key(0, true, 1),

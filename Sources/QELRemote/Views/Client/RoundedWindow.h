@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QQuickWindow>
+#include <algorithm>
+#include <cmath>
 
 namespace qel {
 
@@ -16,12 +18,11 @@ class RoundedWindow : public QQuickWindow {
  protected:
   void resizeEvent(QResizeEvent* event) override {
     QQuickWindow::resizeEvent(event);
-    const int diameter = 2 * radius_;
-    QRegion shape =
-        QRegion(radius_, 0, width() - diameter, height()) + QRect(0, radius_, width(), height() - diameter);
-    for (const int x : {0, width() - diameter}) {
-      for (const int y : {0, height() - diameter})
-        shape += QRegion(x, y, diameter, diameter, QRegion::Ellipse);
+    QRegion shape;
+    for (int row = 0; row <= radius_; ++row) {
+      const int rise = std::max(radius_ - row - 1, 0);
+      const int inset = radius_ - qRound(std::sqrt(radius_ * radius_ - rise * rise));
+      shape += QRect(inset, row, width() - 2 * inset, height() - 2 * row);
     }
     setMask(shape);
   }
