@@ -56,8 +56,12 @@ XConnection::XConnection(Display* display) : display_(display) {
   // Set anew each time, because Qt installs handlers of its own when it starts.
   XSetErrorHandler(noteFailure);
   XSetIOErrorHandler([](Display*) { return 0; });
-  XSetIOErrorExitHandler(
-      display, [](Display*, void* self) { static_cast<XConnection*>(self)->lost_ = true; }, this);
+  const auto noteLoss = [](Display* lost, void* self) {
+    static_cast<XConnection*>(self)->lost_ = true;
+    // Expecting the process to end here, Xlib has locked out every other thread for good.
+    XUnlockDisplay(lost);
+  };
+  XSetIOErrorExitHandler(display, noteLoss, this);
 }
 
 XConnection::~XConnection() {

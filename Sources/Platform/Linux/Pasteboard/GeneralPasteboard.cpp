@@ -36,9 +36,10 @@ std::shared_ptr<Pasteboard> openGeneralPasteboard() {
 }  // namespace
 
 std::shared_ptr<Pasteboard> Pasteboard::general() {
-  // Kept to the end of the process, because on X a copy lasts only as long as its owner.
-  static const auto pasteboard = openGeneralPasteboard();
-  return pasteboard;
+  // Kept to the end of the process, because on X a copy lasts only as long as its owner. It is not
+  // even destroyed then: Xlib calls exit() from within XOpenDisplay when the server goes at that moment.
+  static const auto* const pasteboard = new std::shared_ptr<Pasteboard>(openGeneralPasteboard());
+  return *pasteboard;
 }
 
 }  // namespace qel
