@@ -8,6 +8,7 @@
 #include "Measurements.h"
 #include "Platform/Compression.h"
 #include "RemoteCore/Media/CaptureEngine.h"
+#include "RemoteCore/Media/EncodeCredit.h"
 #include "RemoteCore/Media/VideoDecoder.h"
 #include "RemoteCore/Media/VideoEncoder.h"
 
@@ -23,18 +24,22 @@ class Tally {
 
   void show(const PixelBuffer& picture, Instant began) {
     picture.renderRGB(shown_.plane(0), shown_.stride(0), shown_.size());
-    times_.push_back(Clock::now() - began);
+    last_ = Clock::now();
+    if (times_.empty()) first_ = last_;
+    times_.push_back(last_ - began);
   }
 
   void print(const std::string& name) const {
     const double processorTime = 1000.0 * (std::clock() - processorStart_) / CLOCKS_PER_SEC;
     fmt::print("{0}_ms={1:.1f} {0}_cpu_ms={2:.1f} {0}_fps={3:.1f}\n", name, percentile(times_, 0.5),
-               processorTime / times_.size(), static_cast<double>(times_.size()) / seconds);
+               processorTime / times_.size(), (times_.size() - 1) / toSeconds(last_ - first_));
   }
 
  private:
   PixelBuffer shown_;
   std::vector<Duration> times_;
+  Instant first_;
+  Instant last_;
   std::clock_t processorStart_ = std::clock();
 };
 
@@ -79,8 +84,10 @@ void measureEngines(const std::string& display, int megabits) {
     (*decoder)->decode(std::move(frame.data), frame.ptsMicros, frame.keyframe);
   };
   const auto capture = std::make_shared<CaptureEngine>();
-  capture->onVideoFrame = [encoder](PixelBufferRef picture, Duration pts) {
-    encoder->encode(std::move(picture), pts);
+  const auto credit = std::make_shared<EncodeCredit>(3);
+  encoder->onFrameFinished = [credit] { credit->release(); };
+  capture->onVideoFrame = [encoder, credit](PixelBufferRef picture, Duration pts) {
+    if (credit->acquire()) encoder->encode(std::move(picture), pts);
   };
 
   capture->start(monitor.id, monitor.width, monitor.height, fps, false);

@@ -4,7 +4,7 @@ program=build/release/qel-remote
 meter=build/release/qel-meter
 code=BENCH-BENCH-BENCH-BENCH-BENCH
 work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null; wait' EXIT
+trap 'kill $(jobs -p) 2>/dev/null || true; wait' EXIT
 
 await() {
   for _ in {1..1200}; do
