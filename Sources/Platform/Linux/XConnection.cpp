@@ -110,6 +110,16 @@ std::vector<Monitor> XConnection::monitors() const {
   return monitors;
 }
 
+ServerGrab::ServerGrab(Display* display) : noOpening_(lifetimeLock), display_(display) {
+  XGrabServer(display_);
+  XSync(display_, False);
+}
+
+ServerGrab::~ServerGrab() {
+  XUngrabServer(display_);
+  XFlush(display_);
+}
+
 void XFreeDeleter::operator()(void* memory) const {
   XFree(memory);
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "Platform/Displays.h"
@@ -40,6 +41,19 @@ class XConnection {
   _XDisplay* display_;
   std::atomic<bool> failed_ = false;
   std::atomic<bool> lost_ = false;
+};
+
+/// Keeps every other client of the server waiting. No connection of ours opens or closes meanwhile: opening
+/// waits for the server with a lock of Xlib's that the grabbing thread needs too, which would freeze the
+/// desktop.
+class ServerGrab {
+ public:
+  explicit ServerGrab(_XDisplay* display);
+  ~ServerGrab();
+
+ private:
+  const std::lock_guard<std::mutex> noOpening_;
+  _XDisplay* display_;
 };
 
 /// For what Xlib allocates and XFree releases.

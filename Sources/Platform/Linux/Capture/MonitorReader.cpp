@@ -8,23 +8,6 @@ bool isScreenPlainRGB(Display* display) {
   return DefaultDepth(display, screen) == 24 && DefaultVisual(display, screen)->red_mask == 0xff0000;
 }
 
-/// Keeps every other client waiting.
-class ServerGrab {
- public:
-  explicit ServerGrab(Display* display) : display_(display) {
-    XGrabServer(display_);
-    XSync(display_, False);
-  }
-  ServerGrab(const ServerGrab&) = delete;
-  ~ServerGrab() {
-    XUngrabServer(display_);
-    XFlush(display_);
-  }
-
- private:
-  Display* display_;
-};
-
 }  // namespace
 
 MonitorReader::MonitorReader(Display* display, Area monitor)

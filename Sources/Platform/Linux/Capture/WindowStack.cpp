@@ -5,8 +5,6 @@
 
 #include <filesystem>
 
-#include "Platform/Linux/XConnection.h"
-
 #include "Platform/Linux/XProperty.h"
 
 namespace qel {

@@ -17,6 +17,7 @@ void pickFiles(const std::string& title, const std::string& buttonTitle,
   picker->setAttribute(Qt::WA_DeleteOnClose);
   picker->setFileMode(QFileDialog::ExistingFiles);
   picker->setLabelText(QFileDialog::Accept, QString::fromStdString(buttonTitle));
+  picker->resize(780, 480);
   picker->setWindowModality(Qt::ApplicationModal);
   QObject::connect(picker, &QFileDialog::filesSelected,
                    [chosen = std::move(chosen)](const QStringList& files) {

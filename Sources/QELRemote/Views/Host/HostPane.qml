@@ -11,14 +11,7 @@ DropArea {
             drop.accept(Qt.CopyAction)
         }
     }
-
-    Timer {
-        interval: 2000
-        repeat: true
-        triggeredOnStart: true
-        running: pane.Window.visibility !== Window.Hidden
-        onTriggered: HostViewModel.refreshPermissions()
-    }
+    Component.onCompleted: HostViewModel.refreshPermissions()
 
     // Each column scrolls by itself, with its bar in the gap on its right.
     ScrollArea {
