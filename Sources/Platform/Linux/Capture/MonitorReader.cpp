@@ -1,5 +1,7 @@
 #include "Platform/Linux/Capture/MonitorReader.h"
 
+#include "Platform/Linux/XConnection.h"
+
 namespace qel {
 namespace {
 
