@@ -195,22 +195,23 @@ void HostService::listen(std::vector<DisplayInfo> displays) {
   setState(hostState::Waiting{});
   context_.log(fmt::format("主机已就绪，控制端口 {}，视频端口 {}", controlPort, videoPort));
   warnIfCodeIsUnstored();
+  PicturePipeline::warmUp(settings_);
 }
 
 std::unique_ptr<HostService::Run> HostService::openRun() {
-  const ControlAdmission::Callbacks callbacks{
-      .password = [this] { return code_.password; },
-      .onAccepted =
-          weakly(this, [this](const auto& from, auto accepted) { authenticate(from, std::move(accepted)); }),
-      .onMessage = weakly(this,
-                          [this](const auto& from, const Message& message) {
-                            if (isActive(from)) session_->handleAuthenticatedMessage(message);
-                          }),
-      .onClose = weakly(this,
-                        [this](const auto& closed, const auto& reason) {
-                          if (isActive(closed)) releaseController(reason);
-                        }),
+  const auto onAccepted = [this](const Connection& from, HostHandshake::Accepted accepted) {
+    authenticate(from, std::move(accepted));
   };
+  const auto onMessage = [this](const Connection& from, const Message& message) {
+    if (isActive(from)) session_->handleAuthenticatedMessage(message);
+  };
+  const auto onClose = [this](const Connection& closed, const TCPConnection::CloseReason& reason) {
+    if (isActive(closed)) releaseController(reason);
+  };
+  const ControlAdmission::Callbacks callbacks{.password = [this] { return code_.password; },
+                                              .onAccepted = weakly(this, onAccepted),
+                                              .onMessage = weakly(this, onMessage),
+                                              .onClose = weakly(this, onClose)};
   const auto acceptControl = [this](const Connection& connection) {
     run_ ? run_->admission->admit(connection) : connection->close();
   };

@@ -9,17 +9,25 @@ namespace {
 
 constexpr int picturesInFlight = 3;
 
+std::shared_ptr<VideoEncoder> makeEncoder(CaptureSize size, const HostSettings& settings) {
+  const auto codec = settings.codecPreference == CodecPreference::h264 ? VideoCodec::h264 : VideoCodec::hevc;
+  const bool allowsSoftwareHEVC = settings.codecPreference == CodecPreference::hevc;
+  return VideoEncoder::create(size.width, size.height, settings.fps, bitrate(settings.quality, settings.fps),
+                              codec, allowsSoftwareHEVC);
+}
+
 }  // namespace
+
+void PicturePipeline::warmUp(const HostSettings& settings) {
+  runInBackground("qel.host.warmup", [settings] { makeEncoder({320, 240}, settings); });
+}
 
 std::shared_ptr<PicturePipeline> PicturePipeline::create(const HostContext& context,
                                                          const DisplayInfo& display,
                                                          const HostSettings& settings,
                                                          VideoSender::Link link) {
-  const auto size = captureSize(settings.quality, display.pixelWidth, display.pixelHeight);
-  const auto codec = settings.codecPreference == CodecPreference::h264 ? VideoCodec::h264 : VideoCodec::hevc;
   auto encoder =
-      VideoEncoder::create(size.width, size.height, settings.fps, bitrate(settings.quality, settings.fps),
-                           codec, settings.codecPreference == CodecPreference::hevc);
+      makeEncoder(captureSize(settings.quality, display.pixelWidth, display.pixelHeight), settings);
   if (!encoder) return nullptr;
   return std::shared_ptr<PicturePipeline>(
       new PicturePipeline(context, display.id, std::move(encoder), std::move(link)));
@@ -37,12 +45,12 @@ PicturePipeline::PicturePipeline(const HostContext& context, std::uint32_t displ
 void PicturePipeline::connectEncoder() {
   const auto& videoQueue = context_.videoQueue;
   const auto credit = std::make_shared<EncodeCredit>(picturesInFlight);
-  feed_ = std::make_shared<PictureFeed>(videoQueue,
-                                        [credit, encoder = encoder_](const auto& picture, Duration pts) {
-                                          if (!credit->acquire()) return false;
-                                          encoder->encode(picture, pts);
-                                          return true;
-                                        });
+  const auto encode = [credit, encoder = encoder_](const PixelBufferRef& picture, Duration pts) {
+    if (!credit->acquire()) return false;
+    encoder->encode(picture, pts);
+    return true;
+  };
+  feed_ = std::make_shared<PictureFeed>(videoQueue, encode);
   // The credit comes back by way of the video queue. When the network is what can't keep up, pictures are
   // thus dropped before they are encoded, and no frames pile up behind the socket.
   encoder_->onFrameFinished = postingTo(videoQueue, [credit] { credit->release(); });
@@ -58,15 +66,15 @@ void PicturePipeline::connectEncoder() {
 }
 
 void PicturePipeline::start(const Callbacks& callbacks) {
-  capture_->onVideoFrame =
-      weakly(feed_.get(), [feed = feed_.get(), tally = context_.tally](PixelBufferRef picture, Duration pts) {
-        (feed->offer(std::move(picture), pts) ? tally->capturedFrames : tally->droppedFrames).add(1);
-      });
+  const auto offer = [feed = feed_.get(), tally = context_.tally](PixelBufferRef picture, Duration pts) {
+    (feed->offer(std::move(picture), pts) ? tally->capturedFrames : tally->droppedFrames).add(1);
+  };
+  const auto fail = [this, report = callbacks.onCaptureError](const std::string& reason) {
+    if (!isStopped_) report(reason);
+  };
+  capture_->onVideoFrame = weakly(feed_.get(), offer);
   capture_->onAudioBuffer = callbacks.onSound;
-  capture_->onError = postingTo(context_.controlQueue,
-                                weakly(this, [this, report = callbacks.onCaptureError](const auto& reason) {
-                                  if (!isStopped_) report(reason);
-                                }));
+  capture_->onError = postingTo(context_.controlQueue, weakly(this, fail));
   runInBackground("qel.host.capture",
                   [self = shared_from_this(), callbacks] { self->startCapture(callbacks); });
 }

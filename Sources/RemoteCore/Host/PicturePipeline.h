@@ -20,6 +20,10 @@ class PicturePipeline : public std::enable_shared_from_this<PicturePipeline> {
     std::function<void(const std::string&)> onCaptureError;
   };
 
+  /// The first encoder of a process has to find out what the hardware can do. This gets that done before a
+  /// controller waits for it.
+  static void warmUp(const HostSettings& settings);
+
   /// Null when no encoder can be made.
   static std::shared_ptr<PicturePipeline> create(const HostContext& context, const DisplayInfo& display,
                                                  const HostSettings& settings, VideoSender::Link link);

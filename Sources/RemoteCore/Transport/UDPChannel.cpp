@@ -11,7 +11,6 @@
 namespace qel {
 namespace {
 
-constexpr int sendBufferSize = 4 * 1024 * 1024;
 constexpr std::size_t readBufferSize = 64 * 1024;
 // Long enough for half a stock send buffer to leave over 10 Mbit/s.
 constexpr auto fullBufferWait = 150ms;
@@ -33,7 +32,8 @@ int priority(std::string_view interface, std::string_view ip) {
 
 }  // namespace
 
-UDPChannel::UDPChannel(std::uint16_t port, int receiveBufferSize) : readBuffer_(readBufferSize) {
+UDPChannel::UDPChannel(std::uint16_t port, int receiveBufferSize, int sendBufferSize)
+    : readBuffer_(readBufferSize) {
   auto socket = Socket::open(SOCK_DGRAM);
   if (!socket) throw SocketError::createFailed(errorText(errno));
   // No SO_REUSEADDR: on Linux it would let a second host share the port in silence.

@@ -22,7 +22,7 @@ using SocketAddress = sockaddr_in;
 class UDPChannel : public std::enable_shared_from_this<UDPChannel> {
  public:
   /// Binds a port of the system's choice for 0. Throws SocketError.
-  UDPChannel(std::uint16_t port, int receiveBufferSize);
+  UDPChannel(std::uint16_t port, int receiveBufferSize, int sendBufferSize = 4 << 20);
 
   /// Only the first call has an effect. The bytes are valid during the call of `handler`.
   void startReceiving(const SerialQueue& queue, std::function<void(ByteSpan)> handler);
