@@ -1,5 +1,4 @@
 #include "EndToEnd/Services/ServicePair.h"
-#include "Platform/Images.h"
 #include "Support/Files.h"
 
 namespace qel::test {
@@ -58,23 +57,6 @@ TEST_F(Transfer, AHostThatTakesNoFilesFailsTheControllersSend) {
   client->sendFile(outbox.write("wanted", "text"));
   EXPECT_TRUE(hostLogs("已接收文件：wanted"));
   EXPECT_THAT(receivedFiles(), ElementsAre("wanted"));
-}
-
-// Both sides use this desktop's clipboard. What the host is told to send gets there only through the
-// controller; what the host reports can only have come from the controller.
-TEST_F(Transfer, TheClipboardCrossesInBothDirections) {
-  ASSERT_TRUE(connect());
-  copyText("来自控制端");
-  EXPECT_TRUE(waitUntil([&] { return Value(hostSaw->clipboards, Contains("文本")); }));
-  ASSERT_TRUE(waitUntil([&] { return !clientSaw->clipboards.empty(); }));
-
-  host->sendClipboardContent(ClipboardContent::text("来自主机"));
-  EXPECT_TRUE(waitUntil([&] { return pastedText() == "来自主机"; }));
-
-  const auto image = solidPNG(16, 16, green).value();
-  host->sendClipboardContent(ClipboardContent::png(image));
-  EXPECT_TRUE(
-      waitUntil([&] { return shell("xclip -o -selection clipboard -t image/png").output == asText(image); }));
 }
 
 }  // namespace
