@@ -10,7 +10,7 @@ namespace qel {
 namespace {
 
 constexpr int backlog = 32;
-constexpr auto pauseAfterFailure = 100ms;
+constexpr auto pauseLength = 50ms;
 
 std::uint16_t listenOn(const Descriptor& socket, std::uint16_t port) {
   if (!socket) throw SocketError::createFailed(errorText(errno));
@@ -55,6 +55,8 @@ void TCPServer::watch() {
 
 void TCPServer::acceptWaitingPeers() {
   for (int turn = 0; turn < backlog && listenFD_; ++turn) {
+    std::erase_if(accepted_, [](const auto& connection) { return connection.expired(); });
+    if (std::ssize(accepted_) >= maxConnections) return pause();
     sockaddr_in peer{};
     socklen_t length = sizeof peer;
     Descriptor socket(
@@ -64,16 +66,22 @@ void TCPServer::acceptWaitingPeers() {
       return;
     }
     try {
-      if (onAccept) onAccept(connectionFor(std::move(socket), peer));
+      auto connection = connectionFor(std::move(socket), peer);
+      accepted_.push_back(connection);
+      if (onAccept) onAccept(std::move(connection));
     } catch (const std::system_error& noQueue) {
       return backOff(errorText(noQueue.code().value()));
     }
   }
 }
 
-// Out of descriptors, the socket stays readable: trying again at once would only spin.
+// The socket stays readable while a peer waits: trying again at once would only spin.
+void TCPServer::pause() {
+  source_ = queue_.postAfter(pauseLength, weakly(this, [this] { watch(); }));
+}
+
 void TCPServer::backOff(const std::string& reason) {
-  source_ = queue_.postAfter(pauseAfterFailure, weakly(this, [this] { watch(); }));
+  pause();
   if (onError) onError(reason);
 }
 

@@ -175,6 +175,23 @@ TEST(TCPServer, ATakenPortIsNamedAndIsFreeRightAfterTheStop) {
   EXPECT_NO_THROW(TCPServer{port});
 }
 
+TEST(TCPServer, AFloodWaitsOutsideWhileTheOwnerIsBusy) {
+  constexpr int peerCount = TCPServer::maxConnections + 10;
+  const auto accepted = std::make_shared<std::atomic<int>>(0);
+  const auto server = std::make_shared<TCPServer>(0);
+  // Each connection is held until the main queue runs.
+  server->onAccept = [accepted](auto connection) {
+    ++*accepted;
+    mainQueue().post([connection] {});
+  };
+  server->start();
+  for (int peer = 0; peer < peerCount; ++peer) TCPClient::connect("127.0.0.1", server->port(), 30s);
+
+  std::this_thread::sleep_for(300ms);
+  EXPECT_LE(*accepted, TCPServer::maxConnections);
+  EXPECT_TRUE(waitUntil([&] { return *accepted == peerCount; }));
+}
+
 TEST(TCPClient, FailuresTellTheUserWhatToCheck) {
   const auto fails = [](const std::string& host, std::uint16_t port, Duration timeout,
                         const std::string& text) {
