@@ -4,6 +4,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <array>
 #include <list>
 
@@ -88,10 +89,11 @@ std::optional<std::string> dottedText(const sockaddr_in& address) {
 
 bool waitWritable(const Descriptor& socket, Instant deadline) {
   pollfd request{.fd = socket.get(), .events = POLLOUT};
-  for (auto now = Clock::now(); now < deadline; now = Clock::now()) {
-    const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-    if (poll(&request, 1, static_cast<int>(remaining.count())) > 0) return true;
-  }
+  // At least once: on a busy machine the deadline may pass while our thread waits for a processor.
+  do {
+    const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (poll(&request, 1, static_cast<int>(std::max(remaining, 0ms).count())) > 0) return true;
+  } while (Clock::now() < deadline);
   return false;
 }
 

@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 
-#include <atomic>
-
+#include "RemoteCore/Transport/Socket.h"
 #include "RemoteCore/Transport/UDPChannel.h"
 #include "Support/Process.h"
 #include "Support/Wait.h"
@@ -52,6 +51,10 @@ TEST_F(UDPChannelTest, ABurstLeavesWholeThroughAStockSendBufferOnASlowLink) {
   EXPECT_TRUE(waitUntil(
       [] { return shell("tc -s qdisc show dev lo | grep -q 'Sent .* 600 pkt (dropped 0,'").status == 0; }));
   shell("tc qdisc del dev lo root");
+}
+
+TEST(Socket, RoomThatIsThereCountsEvenAfterTheDeadline) {
+  EXPECT_TRUE(Socket::waitWritable(Socket::open(SOCK_DGRAM), Clock::now() - 1s));
 }
 
 TEST(UDPChannel, AddressesAreLiteralsOnly) {
