@@ -18,17 +18,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Nothing when the file exists but is unreadable or damaged. Needs no lock: writers replace the file whole.
-std::optional<QJsonObject> load(const fs::path& path) {
+/// Nothing when the file exists but can't be opened. Needs no lock: writers replace the file whole.
+std::optional<QJsonDocument> load(const fs::path& path) {
   QFile file(path);
-  if (!file.exists()) return QJsonObject();
+  if (!file.exists()) return QJsonDocument(QJsonObject());
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const auto document = QJsonDocument::fromJson(file.readAll());
-  return document.isObject() ? std::optional(document.object()) : std::nullopt;
+  return QJsonDocument::fromJson(file.readAll());
 }
 
 QJsonValue lookUp(const fs::path& path, const std::string& key) {
-  return load(path).value_or(QJsonObject()).value(QString::fromStdString(key));
+  return load(path).value_or(QJsonDocument()).object().value(QString::fromStdString(key));
 }
 
 bool save(const fs::path& path, const QJsonObject& values) {
@@ -55,16 +54,17 @@ bool store(const fs::path& path, const std::string& key, const QJsonValue& value
   const Descriptor lock = lockForWriting(path);
   if (!lock) return false;
 
-  auto values = load(path);
-  if (!values) {
-    // One slip in a hand-edited file should not cost the user all the rest.
-    if (::rename(path.c_str(), (path.string() + ".damaged").c_str()) != 0) return false;
-    values.emplace();
-  }
+  const auto document = load(path);
+  if (!document) return false;
+  // One slip in a hand-edited file should not cost the user all the rest.
+  if (!document->isObject() && ::rename(path.c_str(), (path.string() + ".damaged").c_str()) != 0)
+    return false;
+
+  auto values = document->object();
   const auto name = QString::fromStdString(key);
-  if (values->value(name) == value) return true;
-  values->insert(name, value);
-  return save(path, *values);
+  if (values.value(name) == value) return true;
+  values.insert(name, value);
+  return save(path, values);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <thread>
 
@@ -50,6 +51,13 @@ TEST_F(SettingsTest, ADamagedFileIsSetAsideAndAFailedWriteIsTold) {
   EXPECT_EQ(readFile(folder.path() / "settings.json.damaged"), R"({"a": 1,)");
 
   EXPECT_FALSE(Settings(settings.file() / "below-a-file.json").setInteger("b", 2));
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeOpenedIsNotTakenForDamaged) {
+  // Not even root can open a socket; it stands for a sound file while we are out of descriptors.
+  ASSERT_EQ(mknod(settings.file().c_str(), S_IFSOCK | 0600, 0), 0);
+  EXPECT_FALSE(settings.setInteger("b", 2));
+  EXPECT_TRUE(std::filesystem::is_socket(settings.file()));
 }
 
 TEST_F(SettingsTest, WritersInSeveralThreadsAndProcessesLoseNothing) {
