@@ -105,17 +105,23 @@ TEST_F(ClipboardSyncTest, PrefersTextAndFallsBackToAnImageWithinTheLimits) {
 }
 
 TEST_F(ClipboardSyncTest, WritesNothingThatIsEmptyTooLargeOrAlreadyThere) {
-  const auto damaged = ClipboardContent::png(bytes("not an image"));
-  applyAndWait(text("caf\u00E9"));
-  const auto count = pasteboard->changeCount();
-  for (const auto& content :
-       {text(""), text(std::string(1'000'001, 'a')), text("cafe\u0301"), ClipboardContent::png({}),
-        ClipboardContent::png(Bytes(maxImageBytes + 1)), damaged, damaged, text("last")}) {
+  // One at a time, because a content that still waits is replaced by the next.
+  const auto expectNoWrite = [&](const ClipboardContent& content) {
+    const auto count = pasteboard->changeCount();
     sync->apply(content);
+    expectSilence();
+    EXPECT_EQ(pasteboard->changeCount(), count);
+  };
+  applyAndWait(text("caf\u00E9"));
+  for (const auto& content : {text(""), text(std::string(1'000'001, 'a')), text("cafe\u0301"),
+                              ClipboardContent::png({}), ClipboardContent::png(Bytes(maxImageBytes + 1))}) {
+    expectNoWrite(content);
   }
-  ASSERT_TRUE(waitUntil([&] { return pasteboard->text() == "last"; }));
-  EXPECT_EQ(pasteboard->changeCount(), count + 2);
-  expectSilence();
+
+  const auto damaged = ClipboardContent::png(bytes("not an image"));
+  applyAndWait(damaged);
+  EXPECT_THAT(pasteboard->types(), ElementsAre(Pasteboard::pngType));
+  expectNoWrite(damaged);
 }
 
 TEST(ClipboardSync, TheEnvironmentCanNameAPrivatePasteboard) {
