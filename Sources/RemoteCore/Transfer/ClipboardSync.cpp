@@ -22,9 +22,8 @@ bool isSensitive(const std::string& type) {
 }
 
 bool isAcceptable(const std::string& text) {
-  // No character is shorter than a byte, which spares most texts the counting.
-  constexpr auto limit = ClipboardPayload::maxTextLength;
-  return !text.empty() && (text.size() <= limit || characterCount(text) <= limit);
+  // Counting stops at the limit, however much more was copied.
+  return !text.empty() && firstCharacters(text, ClipboardPayload::maxTextLength).size() == text.size();
 }
 
 bool isAcceptable(const Bytes& png) {
