@@ -61,6 +61,9 @@ class SerialQueue {
     }
   }
 
+  /// Blocks until the work posted so far has run. False when `limit` passes first.
+  bool waitUntilIdle(Duration limit) const;
+
   [[nodiscard]] QueueSource postAfter(Duration delay, Work work) const;
   /// First runs one interval from now. Missed beats are skipped, not made up for.
   [[nodiscard]] QueueSource repeat(Duration interval, Work work) const;

@@ -4,6 +4,7 @@
 #include <sys/epoll.h>
 
 #include <condition_variable>
+#include <future>
 
 #include "Platform/Linux/EventLoop.h"
 
@@ -47,6 +48,13 @@ SerialQueue::SerialQueue(const std::string& name) : loop_(startLoop(name)) {}
 void SerialQueue::post(Work work) const {
   // The work may drop this very handle before `post` has returned.
   loop_->shared_from_this()->post(std::move(work));
+}
+
+bool SerialQueue::waitUntilIdle(Duration limit) const {
+  const auto reached = std::make_shared<std::promise<void>>();
+  const auto future = reached->get_future();
+  post([reached] { reached->set_value(); });
+  return future.wait_for(limit) == std::future_status::ready;
 }
 
 QueueSource SerialQueue::postAfter(Duration delay, Work work) const {

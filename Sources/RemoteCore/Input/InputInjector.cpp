@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <utility>
 
 namespace qel {
@@ -82,10 +81,7 @@ void InputInjector::releaseAll() {
 }
 
 bool InputInjector::waitUntilIdle(Duration limit) const {
-  const auto reached = std::make_shared<std::promise<void>>();
-  const auto future = reached->get_future();
-  queue_.post([reached] { reached->set_value(); });
-  return future.wait_for(limit) == std::future_status::ready;
+  return queue_.waitUntilIdle(limit);
 }
 
 void InputInjector::setOnSecureInputBlocked(Work onSecureInputBlocked) {

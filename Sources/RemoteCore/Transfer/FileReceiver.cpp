@@ -1,6 +1,5 @@
 #include "RemoteCore/Transfer/FileReceiver.h"
 
-#include <future>
 #include <utility>
 
 #include "RemoteCore/Transfer/IncomingFile.h"
@@ -60,10 +59,7 @@ void FileReceiver::cancelAll() {
 }
 
 bool FileReceiver::waitUntilIdle(Duration limit) const {
-  const auto reached = std::make_shared<std::promise<void>>();
-  const auto future = reached->get_future();
-  queue_.post([reached] { reached->set_value(); });
-  return future.wait_for(limit) == std::future_status::ready;
+  return queue_.waitUntilIdle(limit);
 }
 
 void FileReceiver::enqueue(std::size_t bytes, Work work) {

@@ -34,7 +34,8 @@ class FileSender : public std::enable_shared_from_this<FileSender> {
   /// The peer has taken this id for a file of its own, so a cancel no longer speaks of our completed one.
   void forgetCompleted(std::uint32_t id);
 
-  // Set before the first `send`; called on the sender's queue.
+  // Set before the first `send`; called on the sender's queue, except that `peerDidCancel` reports on its
+  // caller's.
   std::function<void(const TransferProgress&)> onProgress;
   std::function<void(const std::string& name)> onFinished;
   std::function<void(const std::string& reason)> onFailed;
