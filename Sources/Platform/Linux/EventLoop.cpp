@@ -34,7 +34,7 @@ auto earliest(Timers& timers) {
 }  // namespace
 
 const std::shared_ptr<EventLoop>& EventLoop::main() {
-  static const auto loop = std::make_shared<EventLoop>();
+  static const auto& loop = *new std::shared_ptr(std::make_shared<EventLoop>());
   return loop;
 }
 

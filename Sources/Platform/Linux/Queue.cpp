@@ -99,7 +99,8 @@ void SerialQueue::runAndWait(const Work& work) const {
 }
 
 const SerialQueue& mainQueue() {
-  static const SerialQueue queue(EventLoop::main());
+  // Never destroyed: Qt calls exit() when the X server goes, while other threads still post here.
+  static const auto& queue = *new SerialQueue(EventLoop::main());
   return queue;
 }
 
