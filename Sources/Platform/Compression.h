@@ -54,7 +54,7 @@ class Compressor {
 
 class Decompressor {
  public:
-  /// Decodes in hardware where that works. The size named in the parameter sets is allocated unchecked.
+  /// Decodes in hardware where that works.
   static std::variant<std::unique_ptr<Decompressor>, CodecFailure> create(Compression compression,
                                                                           ByteSpan parameterSets);
   virtual ~Decompressor() = default;
@@ -62,6 +62,8 @@ class Decompressor {
   /// The picture is null for a frame that is sound but shows nothing.
   virtual std::variant<PixelBufferRef, CodecFailure> decompress(Bytes stream) = 0;
 
+  /// Larger pictures fail to decode, but only after much has been allocated for them.
+  static constexpr int maxSide = 4096;
   /// With this much spare capacity behind a stream, `decompress` need not copy it.
   static constexpr std::size_t padding = 64;
 };

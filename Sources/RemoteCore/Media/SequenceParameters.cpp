@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "Platform/Compression.h"
+
 namespace qel {
 namespace {
 
-constexpr std::uint64_t maxSide = 4096;
+constexpr std::uint64_t maxSide = Decompressor::maxSide;
 constexpr std::uint64_t chroma420 = 1;
 
 /// Reads the bits of a NAL unit. Past the end, or on nonsense, it gives zeros and remembers the failure.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "Platform/Compression.h"
@@ -12,7 +13,18 @@ static_assert(Decompressor::padding >= AV_INPUT_BUFFER_PADDING_SIZE);
 
 using Result = std::variant<PixelBufferRef, CodecFailure>;
 
-constexpr AVHWDeviceType hardwareTypes[] = {AV_HWDEVICE_TYPE_CUDA, AV_HWDEVICE_TYPE_VAAPI};
+struct HardwareCandidate {
+  AVHWDeviceType type;
+  Compression compression;
+  /// It has once made no picture of a frame that another decoder could show.
+  std::atomic<bool> hasFailed = false;
+};
+
+/// Best first.
+HardwareCandidate hardwareCandidates[] = {{AV_HWDEVICE_TYPE_CUDA, Compression::hevc},
+                                          {AV_HWDEVICE_TYPE_VAAPI, Compression::hevc},
+                                          {AV_HWDEVICE_TYPE_CUDA, Compression::h264},
+                                          {AV_HWDEVICE_TYPE_VAAPI, Compression::h264}};
 
 /// One opened decoder: on a graphics device, or in software without one.
 class Session {
@@ -22,6 +34,8 @@ class Session {
     context_->flags |= AV_CODEC_FLAG_LOW_DELAY;
     // Report damage instead of painting over it: the sender can be asked for a keyframe.
     context_->err_recognition = AV_EF_EXPLODE;
+    // The library gives a broken parameter set a second reading, which may find a size that nobody checked.
+    context_->max_pixels = Decompressor::maxSide * Decompressor::maxSide;
     context_->hw_device_ctx = device.release();
     context_->extradata =
         static_cast<std::uint8_t*>(av_mallocz(parameterSets.size() + Decompressor::padding));
@@ -85,21 +99,26 @@ class Session {
   PixelBufferPool pool_;
 };
 
-/// Whether a graphics card can decode a stream depends on the stream, so its first frame is the trial: the
-/// first session that makes a picture of it stays, and the others go.
+struct Contender {
+  std::unique_ptr<Session> session;
+  /// Null for software, which comes last.
+  HardwareCandidate* hardware;
+};
+
+/// A stream's first frame is the trial: the first session that makes a picture of it stays, and the hardware
+/// that failed before it is not tried again. A stream that merely exceeds a card is no failure, since the
+/// library then carries on in software.
 class LibavDecompressor final : public Decompressor {
  public:
-  explicit LibavDecompressor(std::vector<std::unique_ptr<Session>> sessions)
-      : sessions_(std::move(sessions)) {}
+  explicit LibavDecompressor(std::vector<Contender> contenders) : contenders_(std::move(contenders)) {}
 
   Result decompress(Bytes stream) override {
     const libav::Packet packet = packetOf(std::move(stream));
     Result result;
-    for (auto& session : sessions_) {
-      result = session->decode(*packet);
+    for (std::size_t index = 0; index < contenders_.size(); ++index) {
+      result = contenders_[index].session->decode(*packet);
       if (const auto* picture = std::get_if<PixelBufferRef>(&result); picture && *picture) {
-        std::swap(sessions_.front(), session);
-        sessions_.resize(1);
+        settleOn(index);
         break;
       }
     }
@@ -107,6 +126,12 @@ class LibavDecompressor final : public Decompressor {
   }
 
  private:
+  void settleOn(std::size_t winner) {
+    for (const Contender& loser : std::span(contenders_).first(winner)) loser.hardware->hasFailed = true;
+    std::swap(contenders_.front(), contenders_[winner]);
+    contenders_.resize(1);
+  }
+
   static libav::Packet packetOf(Bytes stream) {
     libav::Packet packet = libav::makePacket();
     packet->size = static_cast<int>(stream.size());
@@ -117,7 +142,7 @@ class LibavDecompressor final : public Decompressor {
     return packet;
   }
 
-  std::vector<std::unique_ptr<Session>> sessions_;
+  std::vector<Contender> contenders_;
 };
 
 }  // namespace
@@ -128,19 +153,20 @@ std::variant<std::unique_ptr<Decompressor>, CodecFailure> Decompressor::create(C
       avcodec_find_decoder(compression == Compression::hevc ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264);
   if (!codec) return CodecFailure{CodecFailure::Stage::submission, AVERROR_DECODER_NOT_FOUND};
 
-  std::vector<std::unique_ptr<Session>> sessions;
-  const auto add = [&](libav::Buffer device) {
+  std::vector<Contender> contenders;
+  const auto add = [&](HardwareCandidate* hardware, libav::Buffer device) {
     auto session = std::make_unique<Session>(*codec, parameterSets, std::move(device));
     const int status = session->open();
-    if (status >= 0) sessions.push_back(std::move(session));
+    if (status >= 0) contenders.push_back({std::move(session), hardware});
     return status;
   };
-  for (const AVHWDeviceType type : hardwareTypes) {
-    if (libav::Buffer device = libav::hardwareDevice(type)) add(std::move(device));
+  for (HardwareCandidate& hardware : hardwareCandidates) {
+    if (hardware.compression != compression || hardware.hasFailed) continue;
+    if (libav::Buffer device = libav::hardwareDevice(hardware.type)) add(&hardware, std::move(device));
   }
-  if (const int status = add(nullptr); status < 0)
+  if (const int status = add(nullptr, nullptr); status < 0)
     return CodecFailure{CodecFailure::Stage::submission, status};
-  return std::make_unique<LibavDecompressor>(std::move(sessions));
+  return std::make_unique<LibavDecompressor>(std::move(contenders));
 }
 
 }  // namespace qel
