@@ -25,6 +25,15 @@ struct Area {
             std::min(y + height, other.y + other.height) - top};
   }
 
+  /// The smallest area that holds both.
+  Area joinedWith(const Area& other) const {
+    if (isEmpty()) return other;
+    const int left = std::min(x, other.x);
+    const int top = std::min(y, other.y);
+    return {left, top, std::max(x + width, other.x + other.width) - left,
+            std::max(y + height, other.y + other.height) - top};
+  }
+
   bool operator==(const Area&) const = default;
 };
 

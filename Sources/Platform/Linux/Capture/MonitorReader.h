@@ -3,8 +3,10 @@
 #include <optional>
 
 #include "Platform/Linux/Capture/ChangeWatch.h"
+#include "Platform/Linux/Capture/Compositor.h"
 #include "Platform/Linux/Capture/ScenePainter.h"
 #include "Platform/Linux/Capture/SharedImage.h"
+#include "Platform/Linux/Capture/Trail.h"
 #include "Platform/Linux/Capture/WindowStack.h"
 
 namespace qel {
@@ -17,7 +19,9 @@ class MonitorReader {
   MonitorReader(Display* display, Area monitor);
 
   void handleEvents();
-  bool hasChanged() const { return hasChanged_; }
+  bool hasChanged() const { return hasChanged_ || trail_.isOver(Clock::now()); }
+  /// When `hasChanged` will turn true without any event.
+  std::optional<Instant> nextChange() const { return trail_.end(); }
   bool wereMonitorsRearranged() const { return wereMonitorsRearranged_; }
 
   /// Valid until the next call; null if the server refuses.
@@ -25,11 +29,14 @@ class MonitorReader {
 
  private:
   bool readScene();
+  void updateScene();
 
   Display* display_;
   SharedImage image_;
   WindowStack windows_;
   ChangeWatch changes_;
+  Compositor compositor_;
+  Trail trail_;
   Scene scene_;
   std::optional<ScenePainter> painter_;
   bool hasChanged_ = true;

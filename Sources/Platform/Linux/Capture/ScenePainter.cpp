@@ -12,12 +12,12 @@ Area rootArea(Display* display) {
 }
 
 /// The root's background can't be read where a window covers it. A window that borrows it can, and this one
-/// lies exactly one screen off the screen, where a wallpaper repeats and nobody sees it.
+/// lies exactly two screens above the screen, where a wallpaper repeats and nobody sees it or its shadow.
 Window makeBackgroundWindow(Display* display, const Area& root) {
-  XSetWindowAttributes attributes{.background_pixmap = ParentRelative, .override_redirect = True};
-  const Window window = XCreateWindow(display, DefaultRootWindow(display), -root.width, -root.height,
-                                      root.width, root.height, 0, CopyFromParent, InputOutput, CopyFromParent,
-                                      CWBackPixmap | CWOverrideRedirect, &attributes);
+  XSetWindowAttributes attributes{.override_redirect = True};
+  const Window window =
+      XCreateWindow(display, DefaultRootWindow(display), 0, -2 * root.height, root.width, root.height, 0,
+                    CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
   XMapWindow(display, window);
   return window;
 }
@@ -36,15 +36,25 @@ ScenePainter::ScenePainter(Display* display, PixelSize monitorSize)
       background_(display, makeBackgroundWindow(display, root_)),
       backgroundPicture_(pictureOf(background_, rootVisual())) {}
 
-Pixmap ScenePainter::paint(const Scene& scene) {
+Pixmap ScenePainter::paint(const Scene& scene, const Compositor& compositor) {
   copy(PictOpSrc, screen_, root_, scene.monitor, None);
   const OwnedRegion ours = regionOf(scene.ours);
   // The background may have been changed since the last frame.
+  chooseBackground(compositor);
   for (const Area& own : scene.ours)
     XClearArea(display_, background_, own.x, own.y, own.width, own.height, False);
   copy(PictOpSrc, backgroundPicture_, root_, scene.monitor, ours);
   for (const TopLevel& window : scene.others) paintWindow(window, scene.monitor, ours);
   return canvas_;
+}
+
+/// While a compositing manager runs, the server paints the root's background nowhere, not even for a
+/// borrower.
+void ScenePainter::chooseBackground(const Compositor& compositor) {
+  // This stays if the wallpaper is missing, or its pixmap long gone.
+  XSetWindowBackground(display_, background_, BlackPixel(display_, DefaultScreen(display_)));
+  const Pixmap wallpaper = compositor.isRunning() ? compositor.wallpaper() : ParentRelative;
+  if (wallpaper != None) XSetWindowBackgroundPixmap(display_, background_, wallpaper);
 }
 
 void ScenePainter::paintWindow(const TopLevel& window, const Area& monitor, XserverRegion clip) {

@@ -4,6 +4,7 @@
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrender.h>
 
+#include "Platform/Linux/Capture/Compositor.h"
 #include "Platform/Linux/Capture/Scene.h"
 #include "Platform/Linux/Capture/XResource.h"
 
@@ -16,7 +17,7 @@ class ScenePainter {
   ScenePainter(Display* display, PixelSize monitorSize);
 
   /// The result has 24 bits a pixel, whatever the screen has.
-  Pixmap paint(const Scene& scene);
+  Pixmap paint(const Scene& scene, const Compositor& compositor);
 
  private:
   using OwnedPicture = XResource<XRenderFreePicture>;
@@ -25,6 +26,7 @@ class ScenePainter {
   const Visual* rootVisual() const;
   OwnedPicture pictureOf(Drawable drawable, const Visual* visual) const;
   OwnedRegion regionOf(const std::vector<Area>& areas) const;
+  void chooseBackground(const Compositor& compositor);
   void paintWindow(const TopLevel& window, const Area& monitor, XserverRegion clip);
   /// `from` is where `source` lies on the root; only its part inside `clip` is painted.
   void copy(int operation, Picture source, const Area& from, const Area& monitor, XserverRegion clip);

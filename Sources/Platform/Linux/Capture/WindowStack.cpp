@@ -86,14 +86,18 @@ std::optional<TopLevel> WindowStack::examine(Window window) {
                   state.border_width, state.visual, isOurs(window)};
 }
 
-/// The outermost application window decides: our tray icon doesn't make the panel around it ours.
+/// The outermost application window decides: our tray icon doesn't make the panel around it ours. A process
+/// number alone doesn't mark such a window, since some window managers put their own on every frame.
 bool WindowStack::isOurs(Window topLevel) const {
   std::vector<Window> level{topLevel};
+  bool isInsideAnotherProgram = false;
   for (int depth = 0; depth <= maxFrameDepth; ++depth) {
     for (const Window window : level) {
-      if (const auto process = numberProperty(display_, window, processAtom_))
-        return runsThisProgram(*process);
-      if (numberProperty(display_, window, stateAtom_)) return false;
+      const auto process = numberProperty(display_, window, processAtom_);
+      const bool isOurProcess = process && runsThisProgram(*process);
+      if (numberProperty(display_, window, stateAtom_)) return isOurProcess;
+      if (isOurProcess) return !isInsideAnotherProgram;
+      isInsideAnotherProgram |= process.has_value();
     }
     std::vector<Window> next;
     for (const Window window : level) {

@@ -35,7 +35,8 @@ class XScreenCapture final : public ScreenCapture, public std::enable_shared_fro
 
   void start() {
     if (!connection_) throw std::runtime_error(desktopLost);
-    XSelectInput(connection_->display(), connection_->root(), StructureNotifyMask | SubstructureNotifyMask);
+    XSelectInput(connection_->display(), connection_->root(),
+                 StructureNotifyMask | SubstructureNotifyMask | PropertyChangeMask);
     redirectWindows(*connection_);
     findMonitor();
     readable_ = queue_.whenReadable(connection_->descriptor(), weakly(this, [this] { run(); }));
@@ -53,6 +54,7 @@ class XScreenCapture final : public ScreenCapture, public std::enable_shared_fro
     } catch (const std::runtime_error& error) {
       readable_.cancel();
       timer_.cancel();
+      changeTimer_.cancel();
       callbacks_.onStopped(error.what());
     }
   }
@@ -88,6 +90,8 @@ class XScreenCapture final : public ScreenCapture, public std::enable_shared_fro
     // The next `catchUp` deals with these.
     if (connection_->isLost() || reader_->wereMonitorsRearranged()) return;
     if (!screen) throw std::runtime_error(screenUnreadable);
+    if (const auto due = reader_->nextChange())
+      changeTimer_ = queue_.postAfter(*due - Clock::now(), weakly(this, [this] { run(); }));
 
     PixelBufferRef picture = converter_.convert(*screen, configuration_.size);
     // Programs redraw what is there already, and moving a window of ours uncovers what we showed all along.
@@ -106,6 +110,7 @@ class XScreenCapture final : public ScreenCapture, public std::enable_shared_fro
   PixelBufferRef newest_;
   QueueSource readable_;
   QueueSource timer_;
+  QueueSource changeTimer_;
 };
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <QWidget>
@@ -10,6 +11,10 @@
 #include "Support/OtherXServer.h"
 #include "Support/Wait.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace qel::test {
 namespace {
 
@@ -19,6 +24,25 @@ using testing::ThrowsMessage;
 
 constexpr std::uint32_t red = 0xff0000, green = 0x00ff00, blue = 0x0000ff, white = 0xffffff, brown = 0x906030;
 constexpr auto ours = Canvas::Owner::thisProgram;
+
+/// Publishes a wallpaper the way wallpaper setters do. It lasts as long as the connection.
+void setWallpaper(XConnection& connection, std::uint32_t color) {
+  Display* display = connection.display();
+  const Pixmap tile = XCreatePixmap(display, connection.root(), 1, 1, 24);
+  const GC context = DefaultGC(display, DefaultScreen(display));
+  XSetForeground(display, context, color);
+  XDrawPoint(display, tile, context, 0, 0);
+  XChangeProperty(display, connection.root(), XInternAtom(display, "_XROOTPMAP_ID", False), XA_PIXMAP, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&tile), 1);
+  connection.sync();
+}
+
+std::uint32_t colorOnScreen(XConnection& connection, int x, int y) {
+  XImage* const image = XGetImage(connection.display(), connection.root(), x, y, 1, 1, AllPlanes, ZPixmap);
+  const std::uint32_t color = XGetPixel(image, 0, 0) & white;
+  XDestroyImage(image);
+  return color;
+}
 
 class CaptureEngineTest : public testing::Test {
  protected:
@@ -180,6 +204,51 @@ TEST_F(CaptureEngineTest, OurWindowLeaksIntoNoFrameWhileItComesMovesAndGoes) {
     runFor(1ms);
   }
   EXPECT_EQ(*leaks, 0);
+}
+
+TEST_F(CaptureEngineTest, TellsWhoseAWindowIsByItsProgramNotByItsFrame) {
+  const auto standby = ScreenCapture::standBy();
+  shell("xsetroot -solid blue");
+  QWidget window;
+  window.setStyleSheet("background: red");
+  window.setGeometry(1970, 50, 200, 200);
+  window.show();
+  ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
+  const std::string frame =
+      fmt::format("$(xwininfo -children -id {} | awk '/Parent/ {{print $4}}')", window.winId());
+  ASSERT_EQ(shell("xprop -id " + frame + " -f _NET_WM_PID 32c -set _NET_WM_PID 1").status, 0);
+
+  start(monitor("R"));
+  EXPECT_TRUE(shows(150, 150, blue));
+}
+
+TEST_F(CaptureEngineTest, UnderACompositorTheWallpaperShowsAndOurWindowLeavesNoTrace) {
+  const OtherXServer server;
+  const auto desktop = XConnection::open();
+  setWallpaper(*desktop, green);
+  const auto afterMove = std::make_shared<std::atomic<std::uint32_t>>(0);
+  engine->onVideoFrame = [afterMove, pass = engine->onVideoFrame](PixelBufferRef picture, Duration pts) {
+    if (*afterMove == 0 && isNear(picture->colorAt(210, 10), white)) *afterMove = picture->colorAt(10, 10);
+    pass(picture, pts);
+  };
+  start(listMonitors().front());
+  const Process compositor("exec xcompmgr");
+  Canvas own(0, 0, 100, 100, red, ours);
+  ASSERT_TRUE(waitUntil([&] {
+    own.fill(red);  // It draws nothing until something happens.
+    return colorOnScreen(*desktop, 10, 10) == red && colorOnScreen(*desktop, 300, 300) == green;
+  }));
+  ASSERT_TRUE(shows(10, 10, green));
+
+  // Stalled, it goes on showing our window where it was, and anything new shows only where we paint.
+  compositor.signal(SIGSTOP);
+  setWallpaper(*desktop, blue);
+  ASSERT_TRUE(shows(10, 10, blue));
+  const Canvas marker(200, 0, 50, 50, white);
+  own.moveTo(200, 0);
+  ASSERT_TRUE(waitUntil([&] { return *afterMove != 0; }));
+  EXPECT_PRED3(isNear, afterMove->load(), blue, 4);
+  EXPECT_TRUE(shows(10, 10, red)) << "in the end the screen itself is believed again";
 }
 
 TEST_F(CaptureEngineTest, FollowsAChangeOfResolutionAndReportsTheLossOfItsMonitor) {
