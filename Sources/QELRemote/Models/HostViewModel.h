@@ -55,7 +55,6 @@ class HostViewModel : public ViewModel, public HostServiceDelegate {
   static HostViewModel* create(QQmlEngine*, QJSEngine*) { return keptByUs(shared()); }
 
   HostService& service() const { return *service_; }
-  const HostState& state() const { return state_; }
   const QString& password() const { return password_; }
 
   bool isConnected() const { return std::holds_alternative<hostState::Connected>(state_); }

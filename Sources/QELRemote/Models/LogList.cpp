@@ -1,7 +1,5 @@
 #include "QELRemote/Models/LogList.h"
 
-#include <algorithm>
-
 namespace qel {
 
 void LogList::append(const QString& line) {
@@ -14,10 +12,6 @@ void LogList::append(const QString& line) {
   lines_.append(line);
   endInsertRows();
   Q_EMIT appended();
-}
-
-QString LogList::text(int limit) const {
-  return lines_.mid(std::max(0, count() - limit)).join('\n');
 }
 
 QVariant LogList::data(const QModelIndex& index, int role) const {

@@ -17,9 +17,7 @@ class LogList : public QAbstractListModel {
 
   void append(const QString& line);
   int count() const { return static_cast<int>(lines_.size()); }
-  const QStringList& lines() const { return lines_; }
-  /// The last `limit` lines, joined by line feeds.
-  Q_INVOKABLE QString text(int limit = capacity) const;
+  Q_INVOKABLE QString text() const { return lines_.join('\n'); }
 
   int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : count(); }
   QVariant data(const QModelIndex& index, int role) const override;

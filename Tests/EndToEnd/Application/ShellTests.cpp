@@ -84,6 +84,16 @@ TEST_F(Shell, TheTrayItemShowsTheWindowTogglesTheHostAndQuits) {
   EXPECT_TRUE(endsCleanly());
 }
 
+TEST_F(Shell, HidesOtherApplicationsButNotItself) {
+  const Process other("exec xlogo");
+  const auto otherShows = [] { return shell("xdotool search --onlyvisible --class XLogo").status == 0; };
+  ASSERT_TRUE(waitUntil(otherShows));
+  machine.launch();
+  machine.xdotool("key ctrl+alt+h");
+  EXPECT_TRUE(waitUntil([&] { return !otherShows(); }));
+  EXPECT_NE(windows(), "");
+}
+
 TEST_F(Shell, OpensWhereItWasLeft) {
   machine.launch();
   machine.xdotool("getactivewindow windowsize --sync 900 640 windowmove --sync 2000 30");

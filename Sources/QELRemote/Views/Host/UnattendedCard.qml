@@ -33,5 +33,9 @@ GlassCard {
         onSwitched: on => HostViewModel.setAutoStartHost(on)
     }
 
-    Note { text: "需要屏幕录制 + 辅助功能授权。主机保持运行后，另一台电脑可随时连接。" }
+    Note {
+        text: "需要屏幕录制 + 辅助功能授权。主机保持运行后，另一台电脑可随时连接。"
+        // Half a point more would leave the last character alone on a second line.
+        size: 9
+    }
 }
