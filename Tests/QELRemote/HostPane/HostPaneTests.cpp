@@ -92,6 +92,9 @@ TEST_F(HostPane, RunsASessionFromStartToStop) {
   EXPECT_TRUE(controllerGetsWidth(1280));
   EXPECT_EQ(Settings().integer("qel.display"), second.id);
   EXPECT_TRUE(view.shows("主屏") && view.shows("正在共享"));
+  view.click(QString::fromStdString(DisplayInfo::queryAll().at(0).name));
+  EXPECT_TRUE(controllerGetsWidth(1920));
+  EXPECT_TRUE(view.hides("主屏"));
 
   const QString oldCode = model.password();
   view.click("刷新连接码");
