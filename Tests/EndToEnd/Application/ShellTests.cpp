@@ -69,8 +69,11 @@ TEST_F(Shell, TheTrayItemShowsTheWindowTogglesTheHostAndQuits) {
   const auto choose = [&](const std::string& keys) {
     const auto atMenuTitle = [] { return shell("xdotool mousemove 100 28 getmouselocation").output; };
     const std::string desktop = atMenuTitle();
-    machine.xdotool("mousemove 16 16 click 3");
-    ASSERT_TRUE(waitUntil([&] { return atMenuTitle() != desktop; }));
+    // Nothing tells us when the tray has laid the icon out and passes clicks on to it.
+    ASSERT_TRUE(waitUntil([&] {
+      machine.xdotool("mousemove 16 16 click 3");
+      return waitUntil([&] { return atMenuTitle() != desktop; }, 5s);
+    }));
     machine.xdotool("key " + keys + " Return");
     ASSERT_TRUE(waitUntil([&] { return atMenuTitle() == desktop; }));
   };
