@@ -79,6 +79,12 @@ row_file() {
   cut -d " " -f 1-5 "$work/meter.log" # the rest is spoilt by the transfer's row over the picture
 }
 
+row_buffers() {
+  program="env LD_PRELOAD=$PWD/build/release/Benchmarks/libstock-buffers.so $program"
+  start_session
+  stream
+}
+
 row_slow-link() {
   need_private_network
   tc qdisc add dev lo root tbf rate 100mbit burst 128kb latency 100ms
