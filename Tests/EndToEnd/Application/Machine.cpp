@@ -15,7 +15,8 @@ namespace qel::test {
 Machine::Machine(const std::string& monitor) {
   const std::string variables = folder_.path() / "variables";
   desktop_.emplace(
-      fmt::format("exec {}/scripts/desktop --same-network --monitor {} bash -c 'export -p >{}; echo up; exec "
+      fmt::format("exec setpriv --pdeathsig TERM {}/scripts/desktop --same-network --monitor {} bash -c "
+                  "'export -p >{}; echo up; exec "
                   "sleep infinity'",
                   QEL_SOURCE_DIR, monitor, variables));
   EXPECT_TRUE(waitUntil([&] { return !desktop_->output().empty(); }, 60s));
@@ -25,6 +26,7 @@ Machine::Machine(const std::string& monitor) {
 
 Machine::~Machine() {
   if (program_ && !program_->status()) quit();
+  if (program_ && testing::Test::HasFailure()) fmt::print("{}", program_->output());
 }
 
 void Machine::xdotool(const std::string& arguments) const {
@@ -48,7 +50,6 @@ void Machine::quit() {
   EXPECT_TRUE(waitUntil([&] { return program_->status().has_value(); }, 60s));
   EXPECT_EQ(program_->status(), 0);
   EXPECT_THAT(program_->output(), testing::Not(testing::HasSubstr(".qml")));
-  if (testing::Test::HasFailure()) fmt::print("{}", program_->output());
 }
 
 bool Machine::logs(const std::string& text, int times) const {
