@@ -1,5 +1,5 @@
-// Preloaded into the program, this caps its socket buffers as a stock Debian kernel does. The kernel's own limit
-// is one for the whole machine, and not a benchmark's to change.
+// Preloaded into the program, this caps its socket buffers as a stock Debian kernel does. The kernel's own
+// limit is one for the whole machine, and not a benchmark's to change.
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>

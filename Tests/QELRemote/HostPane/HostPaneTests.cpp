@@ -61,7 +61,8 @@ class HostPane : public testing::Test {
     view.window().grabWindow();
     QStringList misfits;
     for (const QQuickItem* text : texts(view.window().contentItem())) {
-      if (text->implicitHeight() > text->height() + 1 || text->mapToScene({text->width(), 0}).x() > view.window().width()) {
+      if (text->implicitHeight() > text->height() + 1 ||
+          text->mapToScene({text->width(), 0}).x() > view.window().width()) {
         misfits.append(text->property("text").toString());
       }
     }
@@ -126,7 +127,8 @@ TEST_F(HostPane, RunsASessionFromStartToStop) {
 
 TEST_F(HostPane, EachSettingReachesTheService) {
   const HostSettings before = model.service().settingsSnapshot();
-  const QStringList switches{"转发系统声音", "同步剪贴板文字", "允许控制端发送文件（写入 Downloads，自动隔离）"};
+  const QStringList switches{"转发系统声音", "同步剪贴板文字",
+                             "允许控制端发送文件（写入 Downloads，自动隔离）"};
   for (const QString& name : switches + QStringList{"极致", "120", "H.264"}) view.click(name);
   EXPECT_EQ(model.service().settingsSnapshot(),
             HostSettings({QualityPreset::ultra, 120, false, false, false, before.preferredDisplayID,
@@ -171,7 +173,8 @@ TEST_F(HostPane, SendsDroppedAndPickedFilesOnlyWhileConnected) {
   ASSERT_NO_FATAL_FAILURE(startAndConnect());
   EXPECT_TRUE(view.drop({QUrl::fromLocalFile(folder.path().c_str()), file}));
   EXPECT_TRUE(view.shows("开始发送 报告 #1 100%.txt，跳过 1 个文件夹"));
-  EXPECT_TRUE(waitUntil([] { return readFile(defaultTransferDirectory() / "报告 #1 100%.txt") == "dropped"; }));
+  EXPECT_TRUE(
+      waitUntil([] { return readFile(defaultTransferDirectory() / "报告 #1 100%.txt") == "dropped"; }));
 
   folder.write("a", "first");
   folder.write("b", "second");
@@ -236,8 +239,9 @@ TEST_F(HostPane, WarnsOfMissingPermissionsAndFitsEverySize) {
     EXPECT_TRUE(view.shows("屏幕录制未授权：控制端看不到画面"));
     for (const QSize size : {QSize(880, 600), QSize(1120, 720)}) {
       view.window().resize(size);
-      EXPECT_TRUE(waitUntil([&] { return view.window().contentItem()->size() == size && textsThatDoNotFit().isEmpty(); }))
-          << textsThatDoNotFit().join('\n').toStdString();
+      EXPECT_TRUE(waitUntil([&] {
+        return view.window().contentItem()->size() == size && textsThatDoNotFit().isEmpty();
+      })) << textsThatDoNotFit().join('\n').toStdString();
     }
   }
   EXPECT_TRUE(view.hides("去授权")) << "the poll notices the grants";

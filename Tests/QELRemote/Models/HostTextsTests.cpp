@@ -26,7 +26,8 @@ TEST(HostTexts, SplitsOnlySixCharacterCodes) {
 
 TEST(HostTexts, RoundsRatesAndCutsPoints) {
   EXPECT_EQ(stats({}).values(), QVariantList({"分辨率", "", "0", "0.0", "—"}));
-  const HostStats live{.captureFPS = 59.6, .sentMbps = 12.345, .width = 1920, .height = 1080, .codec = "HEVC"};
+  const HostStats live{
+      .captureFPS = 59.6, .sentMbps = 12.345, .width = 1920, .height = 1080, .codec = "HEVC"};
   EXPECT_EQ(stats(live).values(), QVariantList({"HEVC", "", "60", "12.3", "1920×1080"}));
   EXPECT_EQ(display({.pixelWidth = 2879, .pixelHeight = 1800, .pointWidth = 1439.5})["detail"],
             "2879 × 1800 · 1439pt");

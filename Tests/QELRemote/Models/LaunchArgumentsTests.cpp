@@ -16,8 +16,10 @@ TEST(LaunchArguments, ReadsWholeFlagsAnywhere) {
       {{"x", "--self-test"}, {.mode = Mode::selfTest}},
       {{"--encoder-bench", "--self-test"}, {.mode = Mode::encoderBench}},
       {{"--auto-client", "h", "22"}, {}},
-      {{"--auto-client", "h", "22", "c", "--auto-host"}, {.autoHost = true, .autoClient = Target{"h", 22, "c"}}},
-      {{"--auto-client", "--auto-client", "h", "22", "c"}, {.autoClient = Target{"--auto-client", 17999, "22"}}},
+      {{"--auto-client", "h", "22", "c", "--auto-host"},
+       {.autoHost = true, .autoClient = Target{"h", 22, "c"}}},
+      {{"--auto-client", "--auto-client", "h", "22", "c"},
+       {.autoClient = Target{"--auto-client", 17999, "22"}}},
   };
   for (const auto& [arguments, expected] : cases) {
     EXPECT_TRUE(LaunchArguments::parse(arguments) == expected) << testing::PrintToString(arguments);
