@@ -22,6 +22,10 @@ Remote button(MouseButton which, bool down, std::uint8_t clickCount = 1) {
   return Remote::mouseButton(static_cast<std::uint8_t>(which), down, clickCount);
 }
 
+bool hasCommand(const InputEvent& event) {
+  return event.flags & modifier::command;
+}
+
 /// Sends input through the controller, and judges by what the desktop then delivers.
 class InputCheck : public Phase {
  public:
@@ -147,7 +151,8 @@ class KeyboardCheck final : public InputCheck {
 
     report("injecting keyboard (⌘F20)");
     send({Remote::key(f20, true, ModifierFlag::command)});
-    after(250ms, [this] { send({Remote::key(f20, false, ModifierFlag::command)}); });
+    // The key-up leaves Command held, and it would be on every later click.
+    after(250ms, [this] { send({Remote::key(f20, false, ModifierFlag::command), Remote::flags(0)}); });
     after(900ms, [this] { evaluate(); });
   }
 
@@ -157,9 +162,9 @@ class KeyboardCheck final : public InputCheck {
   void evaluate() {
     auto presses = seen(Type::keyDown);
     std::erase_if(presses, [](const InputEvent& event) { return event.keyCode != f20; });
-    const bool hasCommand = !presses.empty() && modifier::holdsAll(presses.back().flags, modifier::command);
-    conclude(run_.findings.keyboardOK, hasCommand,
-             fmt::format("键盘注入：捕获 {} 个按键，⌘ 修饰 {}", presses.size(), hasCommand));
+    const bool passed = !presses.empty() && hasCommand(presses.back());
+    conclude(run_.findings.keyboardOK, passed,
+             fmt::format("键盘注入：捕获 {} 个按键，⌘ 修饰 {}", presses.size(), passed));
   }
 };
 
@@ -200,7 +205,9 @@ class ExtendedInputCheck final : public InputCheck {
     const bool drag = !seen(Type::dragged).empty();
     const bool dragPosition = seenAt(Type::dragged, onMainDisplay(0.5, 0.5));
     const int scroll = last(Type::scroll).scrollY;
-    const bool commandClick = modifier::holdsAll(last(Type::buttonDown).flags, modifier::command);
+    // The first click shows that Command was not simply stuck.
+    const auto clicks = seen(Type::buttonDown);
+    const bool commandClick = !clicks.empty() && !hasCommand(clicks.front()) && hasCommand(clicks.back());
     const bool marker = last(Type::buttonDown).marker == InputInjector::injectedEventTag;
 
     const bool passed = right && middle && dragPosition && scroll != 0 && commandClick && marker;
