@@ -134,11 +134,26 @@ TEST_F(InputInjectorTest, RealModifiersFollowEachEventsFlags) {
   EXPECT_THAT(screen.held(), UnorderedElementsAre("Shift_R", "Super_L", "a"));
 }
 
+TEST_F(InputInjectorTest, TheKeypadTypesDigitsUnlessTheControllerSaysOtherwise) {
+  constexpr KeyCode keypad1 = 83, keypadDot = 65, numLock = 71;
+  for (int round = 0; round < 2; ++round) {
+    tap(keypad1);
+    tap(keypadDot);
+    tap(numLock);
+    tap(keypad1, function);
+    tap(numLock);
+    tap(keypad1, function);
+  }
+  EXPECT_EQ(screen.text(), "1.1.");
+}
+
 TEST_F(InputInjectorTest, OnlyTheControllerRepeatsAKey) {
   shell("xset r rate 50 100");
+  const std::string settings = shell("xset q").output;
   inject({Event::key(keyA, true, 0)});
   runFor(300ms);
   EXPECT_EQ(screen.text(), "a");
+  EXPECT_EQ(shell("xset q").output, settings) << "a host killed now would leave the keyboard changed";
   inject({Event::key(keyA, true, 0), Event::key(keyA, true, 0), Event::key(keyA, false, 0)});
   EXPECT_EQ(screen.text(), "aaa");
 

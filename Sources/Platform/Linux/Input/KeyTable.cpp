@@ -64,4 +64,9 @@ std::optional<KeyCode> fromXKey(unsigned xKey) {
   return found == std::end(keys) ? std::nullopt : std::optional(found->code);
 }
 
+bool dependsOnNumLock(KeyCode key) {
+  constexpr KeyCode keypad[] = {65, 82, 83, 84, 85, 86, 87, 88, 89, 91, 92};
+  return std::ranges::count(keypad, key) > 0;
+}
+
 }  // namespace qel

@@ -10,4 +10,8 @@ namespace qel {
 std::optional<unsigned> toXKey(KeyCode key);
 std::optional<KeyCode> fromXKey(unsigned xKey);
 
+/// The keypad's digits and its point, which move the cursor instead while Num Lock is off. Our flags have no
+/// Num Lock, so these keys carry Function then; without it they always type.
+bool dependsOnNumLock(KeyCode key);
+
 }  // namespace qel

@@ -33,10 +33,11 @@ std::uint32_t maskOfSymbol(std::uint32_t symbol) {
 std::optional<InputEvent> KeyTranslator::translate(const NativeKeyEvent& key) {
   // X reports the state as it was before the event; ours is the state after it.
   std::erase_if(held_, [&](const auto& held) { return !(key.modifiers & held.second); });
-  if (key.symbol == XK_Caps_Lock && !key.down) return std::nullopt;
+  const std::uint32_t locked = state_ & LockMask;
   state_ = key.modifiers;
   if (key.symbol == XK_Caps_Lock) {
-    state_ ^= LockMask;
+    // For us the press switches it either way, while X switches it off only with the release.
+    state_ = key.down ? state_ ^ LockMask : (state_ & ~LockMask) | locked;
   } else if (!key.down) {
     const auto released = held_.extract(key.scanCode);
     state_ &= ~(released ? released.mapped() : maskOfSymbol(key.symbol));
@@ -46,10 +47,11 @@ std::optional<InputEvent> KeyTranslator::translate(const NativeKeyEvent& key) {
   for (const auto& [scanCode, mask] : held_) state_ |= mask;
 
   const auto code = fromXKey(key.scanCode);
-  if (!code) return std::nullopt;
+  if (!code || (code == keyCode::capsLock && key.symbol == XK_Caps_Lock && !key.down)) return std::nullopt;
   using Type = InputEvent::Type;
   InputEvent event{
       .type = key.down ? Type::keyDown : Type::keyUp, .keyCode = *code, .flags = flagsOfState(state_)};
+  if (dependsOnNumLock(*code) && !(state_ & numLockMask)) event.flags |= modifier::function;
   if (modifier::carriedBy(*code)) {
     event.type = Type::flagsChanged;
     event.modifierDown = key.down;

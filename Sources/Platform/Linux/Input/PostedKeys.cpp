@@ -5,6 +5,7 @@
 
 #include "Platform/Linux/Input/KeyTable.h"
 #include "Platform/Linux/Input/PostedEventLog.h"
+#include "Platform/Linux/Input/XEvents.h"
 
 namespace qel {
 namespace {
@@ -31,13 +32,13 @@ PostedKeys::PostedKeys(Display* display) : display_(display) {
   const auto down = keysDown();
   for (const auto& [left, right] : modifierPairs) {
     for (const unsigned xKey : {*toXKey(left), *toXKey(right)}) {
-      if (down[xKey]) held_.emplace(xKey, false);
+      if (down[xKey]) held_.insert(xKey);
     }
   }
 }
 
 PostedKeys::~PostedKeys() {
-  while (!held_.empty()) release(held_.begin()->first, {});
+  while (!held_.empty()) release(*held_.begin(), {});
 }
 
 void PostedKeys::post(const InputEvent& event) {
@@ -46,6 +47,7 @@ void PostedKeys::post(const InputEvent& event) {
   if (event.type == InputEvent::Type::keyDown) {
     matchModifiers(event);
     if (!xKey) return;
+    if (dependsOnNumLock(event.keyCode)) setLock(numLockMask, !(event.flags & modifier::function));
     // The server drops a second key-down, so a repeat has to be an up and a down.
     if (keysDown()[*xKey]) send(*xKey, false, event);
     press(*xKey, event);
@@ -57,7 +59,7 @@ void PostedKeys::post(const InputEvent& event) {
 }
 
 void PostedKeys::matchModifiers(const InputEvent& event) {
-  XkbLockModifiers(display_, XkbUseCoreKbd, LockMask, event.flags & modifier::capsLock ? LockMask : 0);
+  setLock(LockMask, event.flags & modifier::capsLock);
   const auto down = keysDown();
   for (const auto& pair : modifierPairs) {
     const unsigned left = *toXKey(pair.left);
@@ -69,6 +71,10 @@ void PostedKeys::matchModifiers(const InputEvent& event) {
       press(left, event);
     }
   }
+}
+
+void PostedKeys::setLock(unsigned mask, bool on) {
+  XkbLockModifiers(display_, XkbUseCoreKbd, mask, on ? mask : 0);
 }
 
 std::bitset<256> PostedKeys::keysDown() const {
@@ -92,20 +98,18 @@ void PostedKeys::setRepeats(unsigned xKey, bool repeats) {
   XChangeKeyboardControl(display_, KBKey | KBAutoRepeatMode, &control);
 }
 
+// Only the controller may repeat a key, or a stalled link would type on by itself. The server decides at the
+// press whether a key will repeat, so the setting is put back at once and not even a crash leaves it changed.
 void PostedKeys::press(unsigned xKey, const InputEvent& cause) {
-  if (!held_.contains(xKey)) {
-    // Only the controller may repeat a key, or a stalled link would type on by itself.
-    held_[xKey] = repeatsByItself(xKey);
-    if (held_[xKey]) setRepeats(xKey, false);
-  }
+  held_.insert(xKey);
+  const bool repeats = repeatsByItself(xKey);
+  if (repeats) setRepeats(xKey, false);
   send(xKey, true, cause);
+  if (repeats) setRepeats(xKey, true);
 }
 
 void PostedKeys::release(unsigned xKey, const InputEvent& cause) {
-  const auto key = held_.extract(xKey);
-  if (!key) return;
-  send(xKey, false, cause);
-  if (key.mapped()) setRepeats(xKey, true);
+  if (held_.erase(xKey) > 0) send(xKey, false, cause);
 }
 
 void PostedKeys::send(unsigned xKey, bool down, const InputEvent& cause) {

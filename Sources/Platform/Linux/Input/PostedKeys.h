@@ -3,7 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <bitset>
-#include <map>
+#include <set>
 
 #include "Platform/InputEvent.h"
 
@@ -25,6 +25,7 @@ class PostedKeys {
   void matchModifiers(const InputEvent& event);
 
  private:
+  void setLock(unsigned mask, bool on);
   std::bitset<256> keysDown() const;
   bool repeatsByItself(unsigned xKey) const;
   void setRepeats(unsigned xKey, bool repeats);
@@ -33,8 +34,8 @@ class PostedKeys {
   void send(unsigned xKey, bool down, const InputEvent& cause);
 
   Display* const display_;
-  /// X key codes, each with whether its auto-repeat is to be switched back on.
-  std::map<unsigned, bool> held_;
+  /// X key codes.
+  std::set<unsigned> held_;
 };
 
 }  // namespace qel

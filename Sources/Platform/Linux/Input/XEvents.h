@@ -12,6 +12,9 @@ constexpr unsigned left = 1, middle = 2, right = 3;
 constexpr unsigned wheelUp = 4, wheelDown = 5, wheelLeft = 6, wheelRight = 7;
 }  // namespace xButton
 
+/// Num Lock's bit in an X state mask: Mod2 in every XKB layout.
+constexpr unsigned numLockMask = 1 << 4;
+
 unsigned toXButton(MouseButton button);
 
 /// Between our flags and the modifier bits of an X state mask.
