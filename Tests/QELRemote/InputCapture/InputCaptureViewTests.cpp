@@ -2,7 +2,9 @@
 #include <gmock/gmock.h>
 
 #include <QSignalSpy>
+#include <thread>
 
+#include "Platform/EventTap.h"
 #include "QELRemote/ViewDriver.h"
 #include "QELRemote/Views/Client/InputCaptureView.h"
 #include "RemoteCore/Input/InputInjector.h"
@@ -168,6 +170,45 @@ TEST_F(InputCaptureViewTest, KeysGoByPositionAndModifiersByMeaning) {
   EXPECT_THAT(take({"move", "key 57"}),
               ElementsAre("key 24 down 0", "key 24 up 0", "key 16 down 0", "key 16 up 0", "key 0 down 2",
                           "key 0 up 2", "key 61 down 4", "key 12 down 4", "key 12 up 4", "key 61 up 0"));
+}
+
+TEST_F(InputCaptureViewTest, AKeyThatStandsInForCapsLockIsReleasedAgain) {
+  shell("setxkbmap -option caps:swapescape");
+  xdotool("key 09 key 09");
+  shell("setxkbmap -option ''");
+  EXPECT_THAT(take(), ElementsAre("key 53 down 16", "key 53 up 16", "key 53 down 0", "key 53 up 0"));
+}
+
+TEST_F(InputCaptureViewTest, TheKeypadCarriesFunctionWhileNumLockIsOff) {
+  xdotool("key 87 key 86 key 77 key 87 key 77");
+  EXPECT_THAT(take({"key 71"}), ElementsAre("key 83 down 32", "key 83 up 32", "key 69 down 0", "key 69 up 0",
+                                            "key 83 down 0", "key 83 up 0"));
+}
+
+TEST_F(InputCaptureViewTest, AScreenLockerGetsTheDevicesFromAnIdleOrFrozenWindow) {
+  const auto lockerSucceeds = [] {
+    return EventTap::start(EventTap::Mode::swallow, [](auto&) {}) != nullptr;
+  };
+  configuration.grabLifetime = 1h;
+  view->configure(configuration);
+  moveTo(400, 300);
+  ASSERT_FALSE(lockerSucceeds());
+
+  configuration.grabLifetime = 100ms;
+  view->configure(configuration);
+  xdotool("keydown alt");
+  // The window's thread handles no event meanwhile.
+  for (const Instant limit = Clock::now() + 30s; !lockerSucceeds(); std::this_thread::sleep_for(20ms)) {
+    ASSERT_LT(Clock::now(), limit);
+  }
+
+  // Only the user takes them again, not news from the host.
+  configuration.grabLifetime = 1h;
+  runFor(50ms);
+  view->configure(configuration);
+  EXPECT_TRUE(lockerSucceeds());
+  xdotool("keyup alt key a");
+  EXPECT_FALSE(lockerSucceeds());
 }
 
 TEST_F(InputCaptureViewTest, AHeldKeyRepeatsUnlessItWasPressedForSomethingElse) {

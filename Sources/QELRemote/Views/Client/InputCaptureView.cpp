@@ -33,7 +33,8 @@ InputCaptureView::InputCaptureView() {
   setAcceptedMouseButtons(Qt::AllButtons);
   setAcceptHoverEvents(true);
   connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &InputCaptureView::updateActive);
-  connect(&keys_, &KeyMonitor::flagsChanged, this, &InputCaptureView::refresh);
+  connect(this, &InputCaptureView::mouseActivity, this, &InputCaptureView::renewGrabs);
+  connect(&keys_, &KeyMonitor::keyActivity, this, &InputCaptureView::renewGrabs);
   connect(&keys_, &KeyMonitor::disconnectHotkey, this, &InputCaptureView::disconnectHotkey);
   connect(&keys_, &KeyMonitor::escapePressed, this, &InputCaptureView::escapePressed);
   connect(&keys_, &KeyMonitor::keyboardCaptureChanged, this, [this](bool captured) {
@@ -124,15 +125,22 @@ void InputCaptureView::updateActive() {
 
 // Brings the cursor and the grabs into line with the state.
 void InputCaptureView::refresh() {
-  const bool engaged = active_ && configuration_.connected && mouseInside_;
-  const bool showsBadge = engaged && (configuration_.relativeMode || normalised(cursorPoint_));
+  const bool showsBadge = isEngaged() && (configuration_.relativeMode || normalised(cursorPoint_));
   if (std::exchange(showsBadge_, showsBadge) != showsBadge) {
     showsBadge ? setCursor(Qt::BlankCursor) : unsetCursor();
   }
   Q_EMIT cursorChanged();
+  updateGrabs();
+}
 
+void InputCaptureView::renewGrabs() {
+  grabs_.renew(configuration_.grabLifetime);
+  updateGrabs();
+}
+
+void InputCaptureView::updateGrabs() {
   // Only while the pointer is here: a window manager can't move or resize a window without the keyboard.
-  const bool keyboard = engaged && keys_.keyboardCaptureEnabled();
+  const bool keyboard = isEngaged() && keys_.keyboardCaptureEnabled();
   // It also claims clicks with Alt or Super. Letting go during a drag could lose the release of the button.
   const bool mouse = (keyboard && (keys_.flags() & (modifier::option | modifier::command))) ||
                      (grabs_.holdsMouse() && sender_.holdsButtons());

@@ -30,6 +30,8 @@ class InputCaptureView : public QQuickItem {
     bool connected = true;
     /// The host may be this very process, whose posted input would come back here for ever.
     bool hostIsLocal = false;
+    /// How long the keyboard stays grabbed after the user's last input. Screen lockers wait a minute or more.
+    Duration grabLifetime = 30s;
   };
 
   InputCaptureView();
@@ -69,7 +71,10 @@ class InputCaptureView : public QQuickItem {
   void followModel();
   void attach(QQuickWindow* window);
   void updateActive();
+  bool isEngaged() const { return active_ && configuration_.connected && mouseInside_; }
   void refresh();
+  void renewGrabs();
+  void updateGrabs();
 
   QRectF videoRect() const;
   /// In fractions of the picture; empty outside it.

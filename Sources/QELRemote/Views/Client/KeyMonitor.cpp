@@ -68,7 +68,8 @@ bool KeyMonitor::handleKeyEvent(const QKeyEvent& event) {
       {event.nativeScanCode(), event.nativeVirtualKey(), event.nativeModifiers(), down});
   if (!key) return keyboardCaptureEnabled_;
   if (isEcho_(*key)) return true;
-  if (std::exchange(flags_, key->flags) != key->flags) Q_EMIT flagsChanged();
+  flags_ = key->flags;
+  Q_EMIT keyActivity();
 
   // What the host holds must be let go of, whoever the keys are for by now.
   if (!sender_.holds(key->keyCode) && belongsToScreenReader(key->flags)) return false;

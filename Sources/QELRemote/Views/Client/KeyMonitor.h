@@ -25,7 +25,8 @@ class KeyMonitor : public QObject {
   ModifierFlags flagsOf(const QInputEvent& pointerEvent);
 
  Q_SIGNALS:
-  void flagsChanged();
+  /// For each of the user's keys, once `flags()` has followed it.
+  void keyActivity();
   void keyboardCaptureChanged(bool captured);
   void disconnectHotkey();
   void escapePressed();

@@ -3,26 +3,23 @@
 #include <QPointer>
 #include <QWindow>
 
+#include "Platform/Queue.h"
+
 namespace qel {
 
 /// Keeps the window manager's own shortcuts and mouse bindings away from a window.
-class WindowGrabs {
+///
+/// A grab also keeps a screen locker from locking and every other program from the keyboard. So it lapses
+/// unless it is renewed, even when the main thread is stuck.
+class WindowGrabs : public QObject {
  public:
-  WindowGrabs() = default;
-  WindowGrabs(const WindowGrabs&) = delete;
-  ~WindowGrabs() { set(false, false); }
+  ~WindowGrabs() override;
 
-  void setWindow(QWindow* window) {
-    set(false, false);
-    window_ = window;
-  }
-
+  void setWindow(QWindow* window);
   /// A grab that someone else holds just now is tried again by the next call.
-  void set(bool keyboard, bool mouse) {
-    if (!window_) return;
-    if (keyboard != keyboard_) keyboard_ = window_->setKeyboardGrabEnabled(keyboard) && keyboard;
-    if (mouse != mouse_) mouse_ = window_->setMouseGrabEnabled(mouse) && mouse;
-  }
+  void set(bool keyboard, bool mouse);
+  /// Lets `set` grab for this long from now.
+  void renew(Duration lifetime);
 
   bool holdsMouse() const { return mouse_; }
 
@@ -30,6 +27,8 @@ class WindowGrabs {
   QPointer<QWindow> window_;
   bool keyboard_ = false;
   bool mouse_ = false;
+  const SerialQueue watchdog_{"qel.input.grabs"};
+  QueueSource lapse_;
 };
 
 }  // namespace qel
