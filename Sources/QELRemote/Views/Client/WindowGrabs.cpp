@@ -24,8 +24,7 @@ void WindowGrabs::set(bool keyboard, bool mouse) {
 void WindowGrabs::renew(Duration lifetime) {
   lapse_ = watchdog_.postAfter(lifetime, [this] {
     breakToolkitGrabs();
-    QMetaObject::invokeMethod(
-        this, [this] { set(false, false); }, Qt::QueuedConnection);
+    catchUp_ = mainQueue().postAfter(0s, [this] { set(false, false); });
   });
 }
 

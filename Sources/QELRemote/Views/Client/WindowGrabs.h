@@ -11,9 +11,11 @@ namespace qel {
 ///
 /// A grab also keeps a screen locker from locking and every other program from the keyboard. So it lapses
 /// unless it is renewed, even when the main thread is stuck.
-class WindowGrabs : public QObject {
+class WindowGrabs {
  public:
-  ~WindowGrabs() override;
+  WindowGrabs() = default;
+  WindowGrabs(const WindowGrabs&) = delete;
+  ~WindowGrabs();
 
   void setWindow(QWindow* window);
   /// A grab that someone else holds just now is tried again by the next call.
@@ -29,6 +31,8 @@ class WindowGrabs : public QObject {
   bool mouse_ = false;
   const SerialQueue watchdog_{"qel.input.grabs"};
   QueueSource lapse_;
+  /// Tells the toolkit of a lapse. Set on the watchdog's queue.
+  QueueSource catchUp_;
 };
 
 }  // namespace qel
