@@ -44,7 +44,7 @@ void ControlAdmission::handle(const Connection& connection, HostHandshake& hands
   } else if (std::holds_alternative<HostHandshake::Malformed>(outcome)) {
     connection->close();
   } else if (auto* accepted = std::get_if<HostHandshake::Accepted>(&outcome)) {
-    pending_.release(*connection);
+    pending_.promote(*connection);
     callbacks_.onAccepted(connection, std::move(*accepted));
   }
 }

@@ -42,11 +42,12 @@ void HostFileChannel::handle(const Connection& connection, const Message& messag
 }
 
 void HostFileChannel::verify(const Connection& connection, const Message& first) {
-  pending_.release(*connection);
   if (first.type != MessageType::fileHello || connection->peerHost != controller_.address ||
       FileHelloPayload::decode(first.payload) != controller_.fileToken) {
-    return connection->close();
+    connection->close();
+    return pending_.release(*connection);
   }
+  pending_.promote(*connection);
   dropVerified();
   verified_ = connection;
   files_->attach(connection);

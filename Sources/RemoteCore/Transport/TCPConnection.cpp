@@ -48,6 +48,13 @@ void TCPConnection::setReadingPaused(bool paused) {
   }));
 }
 
+void TCPConnection::setReadAllowance(std::optional<std::size_t> bytes) {
+  queue_.post(weakly(this, [this, bytes] {
+    readAllowance_ = bytes;
+    updateReadSource();
+  }));
+}
+
 void TCPConnection::close(CloseReason reason) {
   queue_.post([self = shared_from_this(), reason = std::move(reason)] { self->closeNow(reason); });
 }
@@ -78,12 +85,15 @@ void TCPConnection::updateReadSource() {
 void TCPConnection::read() {
   if (writeQueue_.size() > maxUnwrittenBuffers) return readSource_.cancel();
   for (int turn = 0; turn < readsPerTurn; ++turn) {
-    const auto count = recv(fd_.get(), readBuffer_.data(), readBuffer_.size(), 0);
+    const auto room = std::min(readBuffer_.size(), readAllowance_.value_or(SIZE_MAX));
+    if (room == 0) return readSource_.cancel();
+    const auto count = recv(fd_.get(), readBuffer_.data(), room, 0);
     if (count == 0) return closeNow("对端关闭了连接");
     if (count < 0) {
       if (errno != EAGAIN && errno != EINTR) closeNow(errorText(errno));
       return;
     }
+    if (readAllowance_) *readAllowance_ -= static_cast<std::size_t>(count);
     if (onData) onData(ByteSpan(readBuffer_).first(static_cast<std::size_t>(count)));
   }
 }

@@ -29,6 +29,9 @@ class TCPConnection : public std::enable_shared_from_this<TCPConnection> {
   void send(Bytes data, Work onWritten = {});
   /// While paused, the socket's own flow control holds the peer back. Pauses nest: each needs its own end.
   void setReadingPaused(bool paused);
+  /// Reads only this many bytes more, or without a limit again. Beyond it the peer is held back as by a
+  /// pause.
+  void setReadAllowance(std::optional<std::size_t> bytes);
   /// Discards what has not been written.
   void close(CloseReason reason = std::nullopt);
   /// What was sent reaches the peer even if its input is unread and the owner lets go of the connection.
@@ -61,6 +64,7 @@ class TCPConnection : public std::enable_shared_from_this<TCPConnection> {
   std::deque<Outgoing> writeQueue_;
   std::size_t writeOffset_ = 0;
   std::size_t pendingWriteBytes_ = 0;
+  std::optional<std::size_t> readAllowance_;
   int pauses_ = 0;
   bool started_ = false;
   bool closeAfterDrain_ = false;

@@ -167,6 +167,23 @@ TEST_F(Admission, TheNinthWaitingConnectionPushesTheOldestOut) {
   EXPECT_TRUE(waiting[1].logIn(testCode));
 }
 
+TEST_F(Admission, ACrowdFromOneAddressPushesOutOnlyItsOwn) {
+  startHost();
+  ScriptedController controller;
+  ASSERT_TRUE(controller.greet());
+  std::deque<ScriptedController> crowd;
+  for (int count = 0; count < 12; ++count) ASSERT_TRUE(crowd.emplace_back("127.0.0.2").greet());
+  EXPECT_TRUE(controller.logIn(testCode));
+}
+
+TEST_F(Admission, StopsListeningToAStrangerWhoTalksTooMuch) {
+  hostTimeouts.authentication = 1s;
+  startHost();
+  ScriptedController stranger;
+  for (int count = 0; count < 100; ++count) stranger.send(MessageType::ping, Bytes(1000));
+  EXPECT_FALSE(stranger.greet());
+}
+
 TEST_F(Admission, HangsUpOnAConnectionThatProvesNothingInTime) {
   hostTimeouts.authentication = 100ms;
   startHost();
