@@ -62,6 +62,10 @@ void DisplayStream::handleKeyframeRequest() {
   if (pipeline_) pipeline_->handleKeyframeRequest();
 }
 
+void DisplayStream::handlePing() {
+  if (pipeline_) pipeline_->handlePing();
+}
+
 void DisplayStream::describe(HostStats& stats) const {
   if (pipeline_) pipeline_->describe(stats);
 }

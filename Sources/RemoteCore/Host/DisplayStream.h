@@ -25,6 +25,7 @@ class DisplayStream : public std::enable_shared_from_this<DisplayStream> {
 
   void handleVideoReady();
   void handleKeyframeRequest();
+  void handlePing();
   void describe(HostStats& stats) const;
 
  private:

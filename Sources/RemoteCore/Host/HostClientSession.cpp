@@ -53,6 +53,7 @@ void HostClientSession::handleAuthenticatedMessage(const Message& message) {
   switch (message.type) {
     case MessageType::ping:
       if (message.payload.size() == PingPayload::size) send(MessageType::pong, message.payload);
+      stream_->handlePing();
       break;
     case MessageType::input: handleInput(message.payload); break;
     case MessageType::selectDisplay:

@@ -112,6 +112,10 @@ void PicturePipeline::restartFromKeyframe(void (VideoSender::*step)(Instant)) {
   }));
 }
 
+void PicturePipeline::handlePing() {
+  context_.videoQueue.post([sender = sender_] { sender->handlePing(Clock::now()); });
+}
+
 void PicturePipeline::describe(HostStats& stats) const {
   stats.width = encoder_->width();
   stats.height = encoder_->height();

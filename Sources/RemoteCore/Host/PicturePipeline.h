@@ -35,6 +35,7 @@ class PicturePipeline : public std::enable_shared_from_this<PicturePipeline> {
 
   void handleVideoReady() { restartFromKeyframe(&VideoSender::handleVideoReady); }
   void handleKeyframeRequest() { restartFromKeyframe(&VideoSender::handleKeyframeRequest); }
+  void handlePing();
 
   /// Fills in the picture's size and codec.
   void describe(HostStats& stats) const;

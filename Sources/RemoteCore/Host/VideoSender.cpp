@@ -10,6 +10,8 @@ namespace {
 
 /// An older keyframe would make the picture jump back noticeably.
 constexpr Duration keyframeResendAge = 350ms;
+constexpr Duration reminderInterval = 500ms;
+constexpr int reminderCount = 3;
 
 }  // namespace
 
@@ -43,6 +45,14 @@ void VideoSender::handleKeyframeRequest(Instant now) {
   }
 }
 
+void VideoSender::handlePing(Instant now) {
+  if (isStopped_ || gate_ != Gate::streaming) return;
+  if (remindersLeft_ == 0 || now - lastSentAt_ < reminderInterval) return;
+  --remindersLeft_;
+  lastSentAt_ = now;
+  link_.sendDatagram(lastDatagram_);
+}
+
 void VideoSender::transmit(const EncodedVideoFrame& frame, std::int64_t ptsMicros, Instant now) {
   if (isStopped_) return;
   if (tally_->simulatesLoss(frame.keyframe)) return tally_->droppedFrames.add(1);
@@ -63,8 +73,12 @@ void VideoSender::transmit(const EncodedVideoFrame& frame, std::int64_t ptsMicro
       std::this_thread::sleep_until(nextBurst);
       nextBurst = Clock::now() + interval;
     }
-    return !isStopped_ && link_.sendDatagram(datagram);
+    const bool wasSent = !isStopped_ && link_.sendDatagram(datagram);
+    if (!wasSent || sent == datagrams) lastDatagram_.assign(datagram.begin(), datagram.end());
+    return wasSent;
   });
+  lastSentAt_ = now;
+  remindersLeft_ = reminderCount;
 
   if (isComplete) {
     tally_->sentBytes.add(frame.data.size() + datagrams * VideoPacketHeader::size);

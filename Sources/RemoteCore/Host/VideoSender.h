@@ -28,6 +28,11 @@ class VideoSender {
   void handleVideoReady(Instant now);
   void handleKeyframeRequest(Instant now);
 
+  /// A controller that missed the last frames of a screen now still has no way of knowing. So the first few
+  /// pings after them are answered with the last datagram again, which it drops as a duplicate or takes for
+  /// the sign of a loss.
+  void handlePing(Instant now);
+
   /// For good, even in the middle of a frame. Any thread.
   void stop() { isStopped_ = true; }
 
@@ -45,6 +50,9 @@ class VideoSender {
   Instant cachedKeyframeAt_;
   std::uint32_t frameCounter_ = 0;
   BurstPacer pacer_;
+  Bytes lastDatagram_;
+  Instant lastSentAt_;
+  int remindersLeft_ = 0;
 };
 
 }  // namespace qel

@@ -8,11 +8,9 @@ class OverABadNetwork : public ServicePair {
  protected:
   static constexpr int stripes = 24, stripeWidth = rightMonitorX / stripes;
 
-  void SetUp() override {
+  OverABadNetwork() {
     controlPort = network->port();
     clientTimeouts.tick = 100ms;
-    clientTimeouts.outage = 2s;
-    ASSERT_TRUE(connect());
   }
 
   /// Each stripe is in one frame only, so any frame that is missed and not made up for leaves a mark.
@@ -44,6 +42,7 @@ class OverABadNetwork : public ServicePair {
 };
 
 TEST_F(OverABadNetwork, TheLastPictureArrivesThroughLossDuplicationAndDisorder) {
+  ASSERT_TRUE(connect());
   const std::pair<BadNetwork::Faults, std::uint32_t> rounds[] = {
       {{.loss = 0.2}, green},
       {{.duplication = 0.5}, blue},
@@ -64,12 +63,28 @@ TEST_F(OverABadNetwork, TheLastPictureArrivesThroughLossDuplicationAndDisorder) 
   EXPECT_EQ(clientSaw->logged("解码器："), 0) << "the decoder never saw a damaged run";
 }
 
-TEST_F(OverABadNetwork, AChangeDuringAnOutageArrivesThoughTheScreenIsStillAgain) {
+TEST_F(OverABadNetwork, AChangeArrivesAfterAnOutageThatTheControllerDidNotNotice) {
+  ASSERT_TRUE(connect());
+  ASSERT_TRUE(hostFallsSilent());
   network->cut();
   left.fill(green);
-  runFor(clientTimeouts.outage);
   ASSERT_TRUE(hostFallsSilent());
   ASSERT_TRUE(shows(red));
+  network->mend();
+  EXPECT_TRUE(shows(green));
+}
+
+TEST_F(OverABadNetwork, AChangeArrivesAfterAnOutageThatTheHostDidNotNotice) {
+  clientTimeouts.outage = 2s;
+  ASSERT_TRUE(connect());
+  network->setFaults({.loss = 1});
+  left.fill(green);
+  ASSERT_TRUE(hostFallsSilent());
+  runFor(2s);  // The host's reminders are lost too.
+  network->cut();
+  runFor(clientTimeouts.outage);
+  ASSERT_TRUE(shows(red));
+  network->setFaults({});
   network->mend();
   EXPECT_TRUE(shows(green));
   EXPECT_EQ(clientSaw->logged("已连接到"), 1);
