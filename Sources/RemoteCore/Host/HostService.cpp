@@ -215,7 +215,6 @@ std::unique_ptr<HostService::Run> HostService::openRun() {
   const auto acceptControl = [this](const Connection& connection) {
     run_ ? run_->admission->admit(connection) : connection->close();
   };
-  VideoEncoder::prepare();
   return std::unique_ptr<Run>(new Run{
       .admission = std::make_shared<ControlAdmission>(context_, callbacks),
       .sockets{onControlQueue(acceptControl), onControlQueue([this](const auto& file) { acceptFile(file); })},

@@ -40,10 +40,6 @@ std::shared_ptr<VideoEncoder> VideoEncoder::create(std::int64_t width, std::int6
   return encoder->open(VideoCodec::h264, true) ? encoder : nullptr;
 }
 
-void VideoEncoder::prepare() {
-  runInBackground("qel.video.trial", [] { create(320, 192, 30, minBitrate, VideoCodec::hevc); });
-}
-
 VideoEncoder::VideoEncoder(std::int64_t width, std::int64_t height, std::int64_t fps, std::int64_t bitrate)
     : width_(evenSide(width)),
       height_(evenSide(height)),

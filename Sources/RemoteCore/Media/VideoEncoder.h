@@ -33,9 +33,6 @@ class VideoEncoder : public std::enable_shared_from_this<VideoEncoder> {
                                               bool allowsSoftwareHEVC = false);
   ~VideoEncoder();
 
-  /// Finds out in the background which encoders work here, so that the first `create` need not.
-  static void prepare();
-
   /// Set before the first picture; called on the encoder's queue.
   std::function<void(EncodedVideoFrame)> onEncodedFrame;
   /// Before the first keyframe, and before any later one whose parameter sets differ.
