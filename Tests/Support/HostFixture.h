@@ -5,6 +5,7 @@
 #include "RemoteCore/Host/HostService.h"
 #include "RemoteCore/Transfer/ReceiveFolder.h"
 #include "Support/HostRecorder.h"
+#include "Support/Monitors.h"
 #include "Support/Process.h"
 #include "Support/Wait.h"
 
@@ -26,7 +27,7 @@ class HostFixture : public testing::Test {
       flushReports();
       EXPECT_THAT(hostSaw->log, testing::Each(testing::Not(testing::HasSubstr(host->currentPassword()))));
     }
-    if (hasChangedMonitors_) placeRightMonitor("1280/339x720/190+1920+0");
+    if (hasChangedMonitors_) placeRightMonitor(rightMonitorX, 0);
     std::filesystem::remove_all(defaultTransferDirectory());
   }
 
@@ -70,9 +71,13 @@ class HostFixture : public testing::Test {
   std::uint32_t rightDisplay() const { return host->displays().at(1).id; }
 
   // The monitor is back in its place after the test.
-  void unplugRightMonitor() { changeMonitors("xrandr --delmonitor R"); }
-  void placeRightMonitor(const std::string& geometry) {
-    changeMonitors("xrandr --delmonitor R 2>/dev/null; xrandr --setmonitor R " + geometry + " none");
+  void unplugRightMonitor() {
+    hasChangedMonitors_ = true;
+    EXPECT_EQ(shell("xrandr --delmonitor R").status, 0);
+  }
+  void placeRightMonitor(int x, int y, int width = 1280, int height = 720) {
+    hasChangedMonitors_ = true;
+    placeMonitor("R", x, y, width, height);
   }
 
   /// The names in the receive folder, partial files included.
@@ -104,11 +109,6 @@ class HostFixture : public testing::Test {
   std::shared_ptr<HostRecorder> hostSaw;
 
  private:
-  void changeMonitors(const std::string& command) {
-    hasChangedMonitors_ = true;
-    EXPECT_EQ(shell(command).status, 0);
-  }
-
   bool hasChangedMonitors_ = false;
 };
 

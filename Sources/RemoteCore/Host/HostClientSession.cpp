@@ -76,6 +76,10 @@ void HostClientSession::share(const DisplayInfo& display, const HostSettings& se
   stream_->start(display, settings);
 }
 
+void HostClientSession::followDisplay(std::uint32_t displayID) {
+  if (injector_) injector_->follow(displayID);
+}
+
 void HostClientSession::send(MessageType type, ByteSpan payload) {
   sendMessage(*connection, type, payload);
 }

@@ -34,6 +34,8 @@ class HostClientSession : public std::enable_shared_from_this<HostClientSession>
 
   /// Aims picture, sound and input at a display, in place of whatever was shared.
   void share(const DisplayInfo& display, const HostSettings& settings);
+  /// The shared display may have a new place on the desktop.
+  void followDisplay(std::uint32_t displayID);
   void setClipboardEnabled(bool enabled) { clipboard_->setEnabled(enabled); }
 
   void send(MessageType type, ByteSpan payload = {});

@@ -35,6 +35,11 @@ std::optional<std::uint32_t> mainDisplayID(const std::vector<DisplayInfo>& displ
   return main == displays.end() ? std::nullopt : std::optional(main->id);
 }
 
+std::optional<std::pair<std::int64_t, std::int64_t>> pixelSizeOf(const DisplayInfo* display) {
+  if (!display) return std::nullopt;
+  return std::pair(display->pixelWidth, display->pixelHeight);
+}
+
 }  // namespace
 
 /// What exists only between a start and a stop.
@@ -321,12 +326,19 @@ void HostService::storeDisplays(std::vector<DisplayInfo> displays) {
 }
 
 void HostService::applyDisplays(std::vector<DisplayInfo> displays) {
+  const auto sizeBefore = pixelSizeOf(findDisplay(currentDisplayID_));
   storeDisplays(std::move(displays));
   if (displays_.empty() || !session_) return;
   session_->send(MessageType::displayList, DisplayInfo::encodeList(displays_));
-  if (currentDisplayID_ && !findDisplay(currentDisplayID_)) {
-    session_->sendNotice("共享的显示器已断开，已自动切换到其他显示器");
+
+  const auto* shared = findDisplay(currentDisplayID_);
+  if (!shared) {
+    if (currentDisplayID_) session_->sendNotice("共享的显示器已断开，已自动切换到其他显示器");
     share(mainDisplayID(displays_));
+  } else if (pixelSizeOf(shared) != sizeBefore) {
+    share(shared->id);
+  } else {
+    session_->followDisplay(shared->id);
   }
 }
 

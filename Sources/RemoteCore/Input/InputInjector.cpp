@@ -76,6 +76,13 @@ void InputInjector::reset(std::uint32_t displayID) {
   });
 }
 
+void InputInjector::follow(std::uint32_t displayID) {
+  queue_.post(weakly(this, [this, displayID] {
+    const auto monitors = listMonitors();
+    if (std::ranges::find(monitors, bounds_) == monitors.end()) retarget(displayID);
+  }));
+}
+
 void InputInjector::releaseAll() {
   queue_.post([alive = shared_from_this()] { alive->releaseEverything(); });
 }

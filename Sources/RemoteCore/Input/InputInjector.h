@@ -25,6 +25,8 @@ class InputInjector : public std::enable_shared_from_this<InputInjector> {
   void handle(const RemoteInputEvent& event);
   /// Releases buttons, keys and flags, and aims at another display.
   void reset(std::uint32_t displayID);
+  /// Looks up where the display lies by now. What is held stays held.
+  void follow(std::uint32_t displayID);
   /// Happens even when the injector is dropped right afterwards.
   void releaseAll();
   /// Blocks until the desktop has taken everything asked for so far; false when `limit` passed first.

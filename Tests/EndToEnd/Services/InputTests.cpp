@@ -27,5 +27,19 @@ TEST_F(Input, LandsOnTheSharedDisplayAndIsReleasedWhenThatChanges) {
   EXPECT_THAT(desktop.held(), IsEmpty());
 }
 
+TEST_F(Input, FollowsTheSharedDisplayWhenItIsMoved) {
+  InputRecorder desktop;
+  ASSERT_TRUE(connect());
+  client->selectDisplay(rightDisplay());
+  client->send(RemoteInputEvent::mouseMove(0.25, 0.5));
+  ASSERT_TRUE(desktop.waitFor("move 2240,360"));
+
+  hostSaw->displays.clear();
+  placeRightMonitor(rightMonitorX, 300);
+  ASSERT_TRUE(waitUntil([&] { return !hostSaw->displays.empty(); }));
+  client->send(RemoteInputEvent::mouseMove(0.25, 0.5));
+  EXPECT_TRUE(desktop.waitFor("move 2240,660"));
+}
+
 }  // namespace
 }  // namespace qel::test

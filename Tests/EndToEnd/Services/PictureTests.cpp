@@ -104,6 +104,17 @@ TEST_F(Picture, IsNotInterruptedWhenAnotherDisplayIsUnplugged) {
   EXPECT_THAT(clientSaw->notices, IsEmpty());
 }
 
+TEST_F(Picture, TakesOnANewResolutionOfTheSharedDisplay) {
+  ASSERT_TRUE(connect());
+  client->selectDisplay(rightDisplay());
+  ASSERT_TRUE(shows(blue));
+
+  placeRightMonitor(rightMonitorX, 0, 800, 600);
+  EXPECT_TRUE(waitUntil([&] { return clientSaw->picture->size() == PixelSize{800, 600}; }));
+  right.fill(green);
+  EXPECT_TRUE(shows(green));
+}
+
 TEST_F(Picture, EndsOnTheLastPaintingAndThenFallsSilent) {
   ASSERT_TRUE(connect());
   for (std::uint32_t grey = 0; grey < 200; ++grey) left.fill(grey * 0x010101);

@@ -96,7 +96,7 @@ TEST_F(Streaming, OnlySettingsThatShapeTheStreamRebuildIt) {
 }
 
 TEST_F(Streaming, EachControllerGetsThreeRecoveriesOfAFailingCapture) {
-  placeRightMonitor("1280/339x720/190+5000+0");  // Beyond the screen, where nothing can be read.
+  placeRightMonitor(5000, 0);  // Beyond the screen, where nothing can be read.
   settings.preferredDisplayID = DisplayInfo::queryAll().at(1).id;
   hostTimeouts.captureRecovery = 10ms;
   for (int session = 0; session < 2; ++session) {
