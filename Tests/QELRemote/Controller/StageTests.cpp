@@ -87,6 +87,14 @@ TEST_F(StageTest, ASessionThatEndsInFullScreenGivesTheHeaderBack) {
   EXPECT_TRUE(waitUntil([] { return !ClientUIState::shared().hideHeader(); }));
 }
 
+TEST_F(StageTest, TypingThatOutlastsTheSessionDoesNotLandInTheForm) {
+  host->stop();
+  ASSERT_TRUE(view.shows("主机地址"));
+  const QString address = view.textOf("主机地址");
+  view.press(Qt::Key_S);
+  EXPECT_EQ(view.textOf("主机地址"), address);
+}
+
 TEST_F(StageTest, AStillScreenIsNotRedrawn) {
   view.click("性能统计");
   QTest::mouseMove(&view.window(), {500, 400});

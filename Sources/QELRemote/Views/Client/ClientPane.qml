@@ -4,6 +4,10 @@ import QEL
 Item {
     id: pane
 
+    // Not when the form replaces the stage: whoever loses the connection types on for a moment, and what was meant
+    // for the remote machine, a password perhaps, would be stored and looked up as an address.
+    Component.onCompleted: formLoader.item?.takeFocus()
+
     ConnectFormModel {
         id: formModel
     }
@@ -13,6 +17,7 @@ Item {
         stageShown: ClientViewModel.isConnected
     }
     Loader {
+        id: formLoader
         anchors.fill: parent
         active: !ClientViewModel.isConnected
         sourceComponent: ConnectForm { form: formModel }

@@ -21,14 +21,19 @@ GlassCard {
         color: Theme.secondary
     }
 
+    function takeFocus() {
+        address.takeFocus()
+    }
+
     spacing: 14
 
     Field {
+        id: address
+
         label: "主机地址"
         placeholder: "例如 192.168.1.8"
         text: card.form.host
         onEdited: text => card.form.host = text
-        Component.onCompleted: takeFocus()
     }
     RowLayout {
         spacing: 10

@@ -13,6 +13,10 @@ Item {
         color: Theme.secondary
     }
 
+    function takeFocus() {
+        card.takeFocus()
+    }
+
     ScrollArea {
         id: scroller
 
@@ -58,6 +62,7 @@ Item {
                 form: page.form
             }
             ConnectCard {
+                id: card
                 form: page.form
                 onSaveRequested: saveAlert.open()
             }
