@@ -4,7 +4,8 @@
 
 namespace qel {
 
-/// From now on SIGTERM and SIGINT run `quit` on the main queue instead of ending the process. Call it once.
+/// From now on SIGTERM, SIGINT and SIGHUP run `quit` on the main queue instead of ending the process. Call it
+/// once.
 void onTerminationRequest(Work quit);
 
 }  // namespace qel

@@ -154,8 +154,9 @@ TEST_F(Shell, QuittingReleasesInputAndDeletesPartialFiles) {
   const auto endless = folder.write("endless.bin", "");
   std::filesystem::resize_file(endless, 7LL << 30);
 
-  for (const int signal : {SIGTERM, SIGINT}) {
-    machine.launch("--auto-host", "QEL_PASSWORD=" + connectionCode);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    // The tests themselves may run under nohup.
+    machine.launch("--auto-host", "--default-signal=HUP QEL_PASSWORD=" + connectionCode);
     InputRecorder recorder;
     const auto controller = ClientService::create();
     controller->connect("127.0.0.1", connectionCode, Ports::control, Ports::file, false);

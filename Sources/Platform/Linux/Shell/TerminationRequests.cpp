@@ -34,6 +34,8 @@ void onTerminationRequest(Work quit) {
   action.sa_handler = noteRequest;
   action.sa_flags = SA_RESTART;
   for (const int number : {SIGTERM, SIGINT}) sigaction(number, &action, nullptr);
+  // A closed terminal is a request like the others, unless we were started so as to outlive it.
+  if (std::signal(SIGHUP, SIG_IGN) != SIG_IGN) sigaction(SIGHUP, &action, nullptr);
 }
 
 }  // namespace qel
