@@ -16,7 +16,6 @@ QtObject {
     readonly property color raised: "#23252c"
     readonly property color red: "#ff453a"
     readonly property color orange: "#ff9f0a"
-    readonly property color green: "#32d74b"
 
     readonly property string fontFamily: "Noto Sans CJK SC"
     readonly property string latinFamily: "DejaVu Sans"

@@ -6,7 +6,7 @@ Plate {
     id: toast
 
     property string text
-    property real maximumWidth: 560
+    readonly property real maximumWidth: 560
 
     implicitWidth: label.width + 28
     implicitHeight: label.height + 16
