@@ -11,6 +11,8 @@ T.MenuBar {
     property Item interrupted
     readonly property Item editor: interrupted instanceof TextInput || interrupted instanceof TextEdit ? interrupted : null
     readonly property bool editable: editor !== null && editor.visible && !editor.readOnly
+    // While a menu is open, and until the press that dismisses it has been delivered.
+    property bool tracking: false
 
     signal aboutRequested
 
@@ -20,6 +22,8 @@ T.MenuBar {
 
         Shortcut {
             sequence: command.shortcutText.replace("Super", "Meta")
+            // What is left of the stage's Ctrl+Super+Q once Super is let go must not quit.
+            autoRepeat: false
             onActivated: command.triggered()
         }
     }
@@ -32,6 +36,9 @@ T.MenuBar {
     }
 
     component Submenu: PopupMenu {
+        // A modal one would keep the mouse from the bar as well.
+        modal: false
+        onOpened: bar.tracking = true
         // Later, because moving along the bar closes one menu before it opens the next.
         onClosed: Qt.callLater(bar.resume)
     }
@@ -41,12 +48,13 @@ T.MenuBar {
     }
 
     function resume() {
-        if ((activeFocus || focusedItem === window.contentItem) && !isOpen())
+        tracking = isOpen()
+        if ((activeFocus || focusedItem === window.contentItem) && !tracking)
             interrupted?.forceActiveFocus()
     }
 
-    function toggle(visibility: int) {
-        window.visibility = window.visibility === visibility ? Window.Windowed : visibility
+    function toggle(state: int) {
+        WindowStates.toggle(window, state)
     }
 
     implicitHeight: 26
@@ -156,9 +164,9 @@ T.MenuBar {
     Submenu {
         title: "窗口"
 
-        Command { text: "最小化"; shortcutText: "Ctrl+M"; onTriggered: bar.window.showMinimized() }
-        Command { text: "缩放"; onTriggered: bar.toggle(Window.Maximized) }
+        Command { text: "最小化"; shortcutText: "Ctrl+M"; onTriggered: bar.toggle(Qt.WindowMinimized) }
+        Command { text: "缩放"; onTriggered: bar.toggle(Qt.WindowMaximized) }
         Separator {}
-        Command { text: "进入全屏幕"; shortcutText: "Ctrl+Super+F"; onTriggered: bar.toggle(Window.FullScreen) }
+        Command { text: "进入全屏幕"; shortcutText: "Ctrl+Super+F"; onTriggered: bar.toggle(Qt.WindowFullScreen) }
     }
 }

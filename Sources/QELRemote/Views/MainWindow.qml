@@ -41,6 +41,22 @@ Window {
         anchors.topMargin: menu.height
     }
 
+    // The click that dismisses a menu must not reach what lies beneath it, least of all the remote machine.
+    MouseArea {
+        anchors.fill: view
+        visible: menu.tracking
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        onWheel: wheel => wheel.accepted = true
+    }
+
+    // Full screen hides the menu that leads out of it. The controller pane sees to Escape itself.
+    Shortcut {
+        sequence: "Escape"
+        enabled: !menu.visible && view.mode === 0
+        onActivated: menu.toggle(Qt.WindowFullScreen)
+    }
+
     AboutPanel { id: about }
 
     Loader {

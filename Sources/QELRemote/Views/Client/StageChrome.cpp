@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "QELRemote/Models/ClientUIState.h"
+#include "QELRemote/Views/WindowStates.h"
 
 namespace qel {
 
@@ -39,7 +40,7 @@ void StageChrome::followWindow() {
 }
 
 void StageChrome::toggleFullscreen() {
-  if (window_) window_->setWindowStates(window_->windowStates() ^ Qt::WindowFullScreen);
+  WindowStates::toggle(window_, Qt::WindowFullScreen);
 }
 
 void StageChrome::mouseActivityDetected() {
