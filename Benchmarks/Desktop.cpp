@@ -2,7 +2,6 @@
 
 #include <poll.h>
 
-#include <cstdlib>
 #include <stdexcept>
 
 #include "Platform/Linux/Capture/SharedImage.h"
@@ -23,8 +22,7 @@ std::uint32_t stampOf(std::uint32_t frame) {
 }
 
 std::unique_ptr<XConnection> connectTo(const std::string& display) {
-  setenv("DISPLAY", display.c_str(), true);
-  auto connection = XConnection::open();
+  auto connection = XConnection::open(display);
   if (!connection) throw std::runtime_error("cannot open display " + display);
   return connection;
 }

@@ -71,11 +71,23 @@ PointerState readPointer(Display* display) {
   return pointer;
 }
 
+/// The window manager answers the end of a focused window by moving the focus, and if it does so late it
+/// takes the focus from us. Once it has passed on a request of ours, it has dealt with all that came before.
+void waitForWindowManager(Display* display) {
+  const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(display, probe, StructureNotifyMask);
+  XResizeWindow(display, probe, 2, 2);
+  XEvent resized;
+  XWindowEvent(display, probe, StructureNotifyMask, &resized);
+  XDestroyWindow(display, probe);
+}
+
 }  // namespace
 
 InputRecorder::InputRecorder(const std::string& display)
-    : display_(XOpenDisplay(display.empty() ? nullptr : display.c_str())) {
+    : connection_(XConnection::open(display)), display_(connection_ ? connection_->display() : nullptr) {
   if (!display_) throw std::runtime_error("can't open the display " + display);
+  waitForWindowManager(display_);
   Screen* screen = DefaultScreenOfDisplay(display_);
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;
@@ -88,10 +100,6 @@ InputRecorder::InputRecorder(const std::string& display)
   XMapRaised(display_, window);
   XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
   XSync(display_, False);
-}
-
-InputRecorder::~InputRecorder() {
-  XCloseDisplay(display_);
 }
 
 void InputRecorder::drain() {

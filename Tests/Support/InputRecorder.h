@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-struct _XDisplay;
+#include "Platform/Linux/XConnection.h"
 
 namespace qel::test {
 
@@ -21,8 +21,6 @@ class InputRecorder {
  public:
   /// On the display of that name, or else on our own.
   explicit InputRecorder(const std::string& display = "");
-  InputRecorder(const InputRecorder&) = delete;
-  ~InputRecorder();
 
   /// Everything delivered since the last `clear()`.
   std::vector<std::string> events();
@@ -42,6 +40,7 @@ class InputRecorder {
  private:
   void drain();
 
+  std::unique_ptr<XConnection> connection_;
   _XDisplay* display_;
   std::vector<std::string> events_;
   std::string text_;

@@ -20,9 +20,9 @@ std::map<Display*, std::atomic<bool>*> failureFlags;
 // it with the last, and guards neither step, so every connection joins and leaves it under this lock.
 std::mutex lifetimeLock;
 
-Display* openDisplay() {
+Display* openDisplay(const std::string& name) {
   const std::lock_guard lock(lifetimeLock);
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = XOpenDisplay(name.c_str());
   int unused = 0;
   if (display) XGEQueryExtension(display, &unused, &unused);
   return display;
@@ -43,8 +43,8 @@ std::uint32_t monitorID(std::string_view name) {
 
 }  // namespace
 
-std::unique_ptr<XConnection> XConnection::open() {
-  Display* display = openDisplay();
+std::unique_ptr<XConnection> XConnection::open(const std::string& name) {
+  Display* display = openDisplay(name);
   return display ? std::unique_ptr<XConnection>(new XConnection(display)) : nullptr;
 }
 

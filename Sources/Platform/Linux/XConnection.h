@@ -16,8 +16,8 @@ namespace qel {
 /// server ends the process.
 class XConnection {
  public:
-  /// Null when there is no display to open.
-  static std::unique_ptr<XConnection> open();
+  /// The display of that name, or else the user's. Null when it can't be opened.
+  static std::unique_ptr<XConnection> open(const std::string& name = "");
   XConnection(const XConnection&) = delete;
   ~XConnection();
 

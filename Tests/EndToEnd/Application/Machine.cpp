@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include "Platform/Linux/XConnection.h"
 #include "Support/Wait.h"
 
 // Last, for the sake of its macros.
@@ -67,15 +68,13 @@ void Machine::click(QPoint place, int button) const {
 }
 
 QImage Machine::windowImage() const {
-  const std::unique_ptr<Display, decltype(&XCloseDisplay)> display(XOpenDisplay(display_.c_str()),
-                                                                   XCloseDisplay);
-  // A window that is being resized or is partly off the screen makes the request fail.
-  const auto previousHandler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  const auto connection = XConnection::open(display_);
   const Window window = std::stoul(window_);
   XWindowAttributes size{};
-  XGetWindowAttributes(display.get(), window, &size);
-  XImage* pixels = XGetImage(display.get(), window, 0, 0, size.width, size.height, AllPlanes, ZPixmap);
-  XSetErrorHandler(previousHandler);
+  XGetWindowAttributes(connection->display(), window, &size);
+  XImage* pixels =
+      XGetImage(connection->display(), window, 0, 0, size.width, size.height, AllPlanes, ZPixmap);
+  // The window is being resized, or is partly off the screen.
   if (!pixels) return {};
   return {reinterpret_cast<uchar*>(pixels->data),
           pixels->width,

@@ -1,4 +1,5 @@
 #include "EndToEnd/Services/ServicePair.h"
+#include "Support/Speakers.h"
 
 namespace qel::test {
 namespace {
@@ -8,19 +9,6 @@ namespace {
 class Sound : public ServicePair {
  protected:
   ~Sound() override { shell("pactl unload-module " + sink_); }
-
-  /// Waits for a quarter of a second of noise, or of silence.
-  static bool speakersTurn(bool loud) {
-    constexpr std::size_t stretch = 2000;
-    const Process recorder(
-        "exec parec -d null.monitor --format=u8 --rate=8000 --channels=1 --latency-msec=50");
-    return waitUntil([&] {
-      const auto samples = recorder.output();
-      if (samples.size() < stretch) return false;
-      const std::size_t silent = std::count(samples.end() - stretch, samples.end(), '\x80');
-      return loud ? silent < stretch / 2 : silent == stretch;
-    });
-  }
 
  private:
   const std::string sink_ = shell("pactl load-module module-null-sink sink_name=aside norewinds=1").output;
