@@ -87,18 +87,21 @@ void waitForWindowManager(Display* display) {
 InputRecorder::InputRecorder(const std::string& display)
     : connection_(XConnection::open(display)), display_(connection_ ? connection_->display() : nullptr) {
   if (!display_) throw std::runtime_error("can't open the display " + display);
-  waitForWindowManager(display_);
   Screen* screen = DefaultScreenOfDisplay(display_);
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;
   attributes.background_pixel = 0x305070;
   attributes.event_mask =
       KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-  const Window window =
-      XCreateWindow(display_, screen->root, 0, 0, screen->width, screen->height, 0, CopyFromParent,
-                    InputOutput, nullptr, CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
-  XMapRaised(display_, window);
-  XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+  window_ = XCreateWindow(display_, screen->root, 0, 0, screen->width, screen->height, 0, CopyFromParent,
+                          InputOutput, nullptr, CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+  XMapRaised(display_, window_);
+  takeFocus();
+}
+
+void InputRecorder::takeFocus() {
+  waitForWindowManager(display_);
+  XSetInputFocus(display_, window_, RevertToPointerRoot, CurrentTime);
   XSync(display_, False);
 }
 

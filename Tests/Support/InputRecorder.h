@@ -29,6 +29,8 @@ class InputRecorder {
   /// What a text field would hold by now.
   std::string text();
   void clear();
+  /// A program that has just started may ask for the focus after the recorder has taken it.
+  void takeFocus();
   /// Runs the main loop until such an event has been delivered.
   [[nodiscard]] bool waitFor(const std::string& event);
 
@@ -42,6 +44,7 @@ class InputRecorder {
 
   std::unique_ptr<XConnection> connection_;
   _XDisplay* display_;
+  unsigned long window_ = 0;
   std::vector<std::string> events_;
   std::string text_;
 };

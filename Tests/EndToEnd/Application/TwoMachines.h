@@ -39,10 +39,12 @@ class TwoMachines : public testing::Test {
 
   /// Waits until the controller's window shows the host's screen, and notes where.
   [[nodiscard]] bool seesPicture() {
-    return waitUntil([&] {
+    const bool seen = waitUntil([&] {
       picture = boundsOf(markColor, controller.windowImage());
       return picture.width() > 400 && std::abs(picture.width() * 9 / 16 - picture.height()) <= 3;
     });
+    if (recorder) recorder->takeFocus();
+    return seen;
   }
 
   /// The place in the controller's window that shows this pixel of the host.
