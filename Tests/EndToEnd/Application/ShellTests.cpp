@@ -138,14 +138,21 @@ TEST_F(Shell, AnInstalledProgramCanBecomeALoginItem) {
   EXPECT_TRUE(exists(prefix.path() / "share/icons/hicolor/256x256/apps/org.qel.remote.png"));
 
   const auto entry = Settings().file().parent_path() / "../autostart/org.qel.remote.desktop";
-  const std::string flipLoginSwitch = "key --repeat 19 shift+Tab key space";
+  const auto flipLoginSwitch = [&] {
+    // The order of the controls is settled only once the window has been drawn, logo and all.
+    EXPECT_TRUE(waitUntil([&] {
+      const QImage window = machine.windowImage();
+      return !window.isNull() && qBlue(window.pixel(22, 55)) > 200;
+    }));
+    machine.xdotool("key --repeat 19 shift+Tab key space");
+  };
   machine.launch("", "", installed);
-  machine.xdotool(flipLoginSwitch);
+  flipLoginSwitch();
   EXPECT_TRUE(waitUntil([&] { return readFile(entry).ends_with(command); }));
   machine.quit();
 
   machine.launch("", "", installed);
-  machine.xdotool(flipLoginSwitch);
+  flipLoginSwitch();
   EXPECT_TRUE(waitUntil([&] { return !exists(entry); }));
 }
 
