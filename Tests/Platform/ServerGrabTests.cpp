@@ -14,7 +14,7 @@ TEST(ServerGrab, AConnectionThatOpensMeanwhileDoesNotFreezeTheGrabbingThread) {
   std::future<std::unique_ptr<XConnection>> latecomer;
   {
     const ServerGrab grab(connection->display());
-    latecomer = std::async(std::launch::async, XConnection::open);
+    latecomer = std::async(std::launch::async, [] { return XConnection::open(); });
     EXPECT_EQ(latecomer.wait_for(200ms), std::future_status::timeout);
     // Like every call of that library, this takes Xlib's global lock.
     int unused = 0;
