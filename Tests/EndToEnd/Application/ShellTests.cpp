@@ -101,12 +101,13 @@ TEST_F(Shell, OpensWhereItWasLeft) {
   machine.launch();
   machine.xdotool("getactivewindow windowsize --sync 900 640 windowmove --sync 2000 30");
   const std::string geometry = "getwindowgeometry | tail -2";
-  const std::string left = windows(geometry);
   ASSERT_TRUE(waitUntil([] { return Settings().text("QELMainWindow").value_or("").starts_with("200"); }));
+  std::string left;
+  ASSERT_TRUE(waitUntil([&] { return !(left = windows(geometry)).empty(); }));
   machine.xdotool("key ctrl+q");
   ASSERT_TRUE(endsCleanly());
   machine.launch();
-  EXPECT_EQ(windows(geometry), left);
+  EXPECT_TRUE(waitUntil([&] { return windows(geometry) == left; })) << left;
 }
 
 TEST_F(Shell, RestartingHandsThePortsToOneNewProcess) {

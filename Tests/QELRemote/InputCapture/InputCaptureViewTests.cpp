@@ -250,9 +250,12 @@ TEST_F(InputCaptureViewTest, EveryEndingReleasesButtonsThenKeysThenModifiers) {
       [&] { view->configure({.relativeMode = true}); }, [&] { removeView(); }};
   for (const auto& end : endings) {
     QMetaObject::invokeMethod(popover, "close");
+    ASSERT_TRUE(waitUntil([&] { return !popover->property("visible").toBool(); }));
     view->configure(configuration);
     moveTo(400, 300);
     xdotool("keydown shift keydown a mousedown 1");
+    ASSERT_TRUE(
+        waitUntil([&] { return testing::Value(sent, Contains(testing::StartsWith("button 0 down"))); }));
     take();
     end();
     ASSERT_TRUE(sends("flags 0"));
