@@ -94,7 +94,7 @@ TEST_F(Shell, HidesOtherApplicationsButNotItself) {
   machine.launch();
   machine.xdotool("key ctrl+alt+h");
   EXPECT_TRUE(waitUntil([&] { return !otherShows(); }));
-  EXPECT_NE(windows(), "");
+  EXPECT_TRUE(waitUntil([] { return !windows().empty(); }));
 }
 
 TEST_F(Shell, OpensWhereItWasLeft) {

@@ -56,7 +56,9 @@ constexpr auto windowSource = R"(
 class InputCaptureViewTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const Process focus("exec xdotool search --sync --onlyvisible --name '^capture$' windowfocus");
+    // The search fails when any window goes while it runs.
+    const Process focus(
+        "until xdotool search --sync --onlyvisible --name '^capture$' windowfocus; do :; done");
     driver.emplace(windowSource);
   }
 
