@@ -20,7 +20,12 @@ class Shell : public testing::Test {
 
   /// Of the windows on the screen that have our title.
   static std::string windows(const std::string& query = "") {
-    return shell("xdotool search --onlyvisible --name '^QEL ' " + query + " 2>/dev/null").output;
+    // The search fails when any window goes while it runs.
+    for (;;) {
+      const auto found =
+          shell("xdotool 2>$TMPDIR/search-errors search --onlyvisible --name '^QEL ' " + query);
+      if (shell("grep -q BadWindow $TMPDIR/search-errors").status != 0) return found.output;
+    }
   }
 
   static bool hostAnswers() {
