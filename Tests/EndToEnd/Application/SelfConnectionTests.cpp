@@ -15,7 +15,8 @@ class SelfConnectionTest : public testing::Test {
 
 TEST_F(SelfConnectionTest, ThePictureShowsWhatLiesBehindTheWindow) {
   const Process backdrop(machine.inside("exec xlogo -bg '#00C000' -fg '#00C000' -geometry 1920x1080+0+0"));
-  ASSERT_TRUE(waitUntil([] { return shell("xdotool search --onlyvisible --name xlogo").status == 0; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return machine.shell("xdotool search --onlyvisible --name xlogo").status == 0; }));
   machine.xdotool("mousemove 0 0");
   ASSERT_NO_FATAL_FAILURE(connectToItself());
 

@@ -46,10 +46,12 @@ class SelfControlTest : public testing::Test {
 TEST_F(SelfControlTest, TheMouseWorksThroughTheHostUntilTheHotkey) {
   ASSERT_NO_FATAL_FAILURE(start());
   // Far out onto the second monitor and over the top, which ends in the main one's corner.
-  mouse.moveBy(2000, -2000);
-  ASSERT_TRUE(recorder->waitFor("move 1919,0"));
-  mouse.moveBy(-2, 2);
-  ASSERT_TRUE(recorder->waitFor("move 1918,2"));
+  const auto moves = [&](int dx, int dy, const std::string& place) {
+    mouse.moveBy(dx, dy);
+    return waitUntil([&] { return recorder->pointer() == place; }, 3s);
+  };
+  // A move that comes while the mouse is still being put back at the edge can be lost.
+  ASSERT_TRUE(waitUntil([&] { return moves(2000, -2000, "1919,0") && moves(-2, 2, "1918,2"); }));
 
   machine.xdotool("keydown 50");
   mouse.click(1);
