@@ -32,6 +32,9 @@ class Session {
   Session(const AVCodec& codec, ByteSpan parameterSets, libav::Buffer device)
       : context_(libav::makeContext(codec)) {
     context_->flags |= AV_CODEC_FLAG_LOW_DELAY;
+    // The HEVC decoder's row threads can wait for ever on a row that a damaged slice left unfinished, and
+    // that would freeze the picture for good. One thread decodes 1080p in about 6 ms, which is fast enough.
+    if (codec.id == AV_CODEC_ID_HEVC) context_->thread_count = 1;
     // Report damage instead of painting over it: the sender can be asked for a keyframe.
     context_->err_recognition = AV_EF_EXPLODE;
     // The library gives a broken parameter set a second reading, which may find a size that nobody checked.
