@@ -149,6 +149,15 @@ TEST_P(HeldInputTest, NothingStaysHeldOnTheHost) {
   expectNothingHeld("the hotkey disconnected");
 }
 
+TEST_P(HeldInputTest, TheDisconnectHotkeyHeldOnWithoutSuperQuitsNothing) {
+  controller.xdotool("keydown ctrl+super+q");
+  ASSERT_TRUE(host.logs("控制端已断开"));
+  // Ctrl+Q, the menu's shortcut for quitting, now repeats for a while.
+  controller.xdotool("keyup super sleep 2 keyup ctrl+q");
+  runFor(1s);
+  EXPECT_FALSE(controller.program().status().has_value());
+}
+
 TEST_P(HeldInputTest, NothingStaysHeldWhenEitherProgramEnds) {
   holdEverything();
   controller.program().signal(SIGKILL);
