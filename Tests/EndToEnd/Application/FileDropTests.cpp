@@ -1,11 +1,19 @@
 #include <fmt/format.h>
 
 #include "EndToEnd/Application/TwoMachines.h"
+#include "RemoteCore/Transfer/ReceiveFolder.h"
 
 namespace qel::test {
 namespace {
 
-using FileDropTest = TwoMachines;
+class FileDropTest : public TwoMachines {
+ protected:
+  // Other tests expect to find the host's receive folder empty.
+  void TearDown() override {
+    for (const auto& entry : std::filesystem::directory_iterator(defaultTransferDirectory()))
+      std::filesystem::remove(entry);
+  }
+};
 
 TEST_F(FileDropTest, FilesDraggedFromAnotherProgramOntoThePictureReachTheHost) {
   ASSERT_NO_FATAL_FAILURE(controller.launch(connectArguments));
@@ -32,7 +40,7 @@ TEST_F(FileDropTest, FilesDraggedFromAnotherProgramOntoThePictureReachTheHost) {
       << source.output();
   ASSERT_TRUE(host.logs("已接收文件：second.txt"));
   ASSERT_TRUE(host.logs("已接收文件：拖入的文件.bin"));
-  const std::filesystem::path downloads = std::string(getenv("HOME")) + "/Downloads/QEL远程接收";
+  const std::filesystem::path downloads = defaultTransferDirectory();
   EXPECT_TRUE(readFile(downloads / "拖入的文件.bin") == content);
   EXPECT_EQ(readFile(downloads / "second.txt"), "two");
 }
