@@ -1,5 +1,6 @@
 #include "RemoteCore/Host/PictureFeed.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qel {
@@ -8,10 +9,22 @@ namespace {
 // Longer than the gap between two frames of a film, so that moving pictures are never repeated.
 constexpr Duration firstRepeatDelay = 70ms;
 constexpr Duration repeatInterval = 35ms;
-// Each repeat brings one frame's share of the bit rate. A page of dense text needs about this many.
-constexpr int repeatCount = 12;
+// The last of these comes 875 ms after the picture.
+constexpr int maximumRepeats = 24;
+// At 1080p, 30 Mbit/s and 60 fps, the minimum of repeats sharpens dense text to about 45 dB, and half as
+// many give 38. The bits that they bring to each pixel are about what a page takes.
+constexpr std::int64_t sharpeningBits = 12 * 30'000'000 / 60;
+constexpr std::int64_t sharpenedPixels = 1920 * 1080;
 
 }  // namespace
+
+int PictureFeed::repeatsFor(std::int64_t width, std::int64_t height, std::int64_t bitrate, std::int64_t fps) {
+  if (bitrate <= 0 || fps <= 0) return minimumRepeats;
+  // Rounded up; a repeat brings bitrate / fps bits.
+  const std::int64_t share = sharpenedPixels * bitrate;
+  const std::int64_t needed = (sharpeningBits * width * height * fps + share - 1) / share;
+  return static_cast<int>(std::clamp<std::int64_t>(needed, minimumRepeats, maximumRepeats));
+}
 
 bool PictureFeed::offer(PixelBufferRef picture, Duration pts) {
   const std::lock_guard guard(lock_);
@@ -32,7 +45,7 @@ void PictureFeed::noteKeyframe() {
   const std::lock_guard guard(lock_);
   // Only once, or an encoder that makes keyframes very often would keep the repeats going for ever.
   if (!std::exchange(mayBeginAgain_, false)) return;
-  if (std::exchange(repeatsLeft_, repeatCount) == 0) repeatAfter(repeatInterval);
+  if (std::exchange(repeatsLeft_, repeatCount_) == 0) repeatAfter(repeatInterval);
 }
 
 bool PictureFeed::encodeNewest(Duration pts) {
@@ -42,7 +55,7 @@ bool PictureFeed::encodeNewest(Duration pts) {
 }
 
 void PictureFeed::beginRepeats() {
-  repeatsLeft_ = repeatCount;
+  repeatsLeft_ = repeatCount_;
   mayBeginAgain_ = true;
   repeatAfter(firstRepeatDelay);
 }

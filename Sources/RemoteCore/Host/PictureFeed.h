@@ -18,7 +18,12 @@ class PictureFeed : public std::enable_shared_from_this<PictureFeed> {
   using Encode = std::function<bool(const PixelBufferRef&, Duration pts)>;
 
   /// The repeats are timed on `queue`.
-  PictureFeed(SerialQueue queue, Encode encode) : queue_(std::move(queue)), encode_(std::move(encode)) {}
+  PictureFeed(SerialQueue queue, Encode encode, int repeatCount = minimumRepeats)
+      : queue_(std::move(queue)), encode_(std::move(encode)), repeatCount_(repeatCount) {}
+
+  /// Enough repeats for a still page of dense text to come out sharp within a second. Each brings about one
+  /// frame's share of the bit rate, so a frame with more pixels to a share needs more of them.
+  static int repeatsFor(std::int64_t width, std::int64_t height, std::int64_t bitrate, std::int64_t fps);
 
   /// False when the picture was dropped.
   bool offer(PixelBufferRef picture, Duration pts);
@@ -33,8 +38,11 @@ class PictureFeed : public std::enable_shared_from_this<PictureFeed> {
   void beginRepeats();
   void repeatAfter(Duration delay);
 
+  static constexpr int minimumRepeats = 12;
+
   const SerialQueue queue_;
   const Encode encode_;
+  const int repeatCount_;
 
   std::mutex lock_;
   PixelBufferRef newest_;

@@ -50,7 +50,9 @@ void PicturePipeline::connectEncoder() {
     encoder->encode(picture, pts);
     return true;
   };
-  feed_ = std::make_shared<PictureFeed>(videoQueue, encode);
+  feed_ = std::make_shared<PictureFeed>(
+      videoQueue, encode,
+      PictureFeed::repeatsFor(encoder_->width(), encoder_->height(), encoder_->bitrate(), encoder_->fps()));
   // The credit comes back by way of the video queue. When the network is what can't keep up, pictures are
   // thus dropped before they are encoded, and no frames pile up behind the socket.
   encoder_->onFrameFinished = postingTo(videoQueue, [credit] { credit->release(); });

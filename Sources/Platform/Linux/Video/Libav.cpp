@@ -16,8 +16,9 @@ CodecFailure CodecFailure::invalidData() {
 namespace libav {
 namespace {
 
-// More slices cost compression and gain little time.
-constexpr unsigned maxSliceThreads = 4;
+// A slice a thread. At 1440p eight take 12 ms from capture to picture where four take 14, for the same
+// processor time and a little compression.
+constexpr unsigned maxSliceThreads = 8;
 
 /// Failures come back as status numbers, and a peer's bad frames must not flood the terminal.
 void silenceLibrary() {
