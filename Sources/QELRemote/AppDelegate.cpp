@@ -67,9 +67,9 @@ AppDelegate::AppDelegate(const LaunchArguments& arguments)
 AppDelegate::~AppDelegate() {
   const Instant deadline = Clock::now() + quitLimit;
   // Begun first, so that the two roles wind down side by side.
-  if (ClientViewModel::shared().canDisconnect()) ClientViewModel::shared().disconnectFromHost();
+  ClientViewModel::shared().disconnectFromHost();
   HostViewModel::shared().service().stopAndWait(quitLimit);
-  ClientViewModel::shared().service().disconnectAndWait(deadline - Clock::now());
+  ClientViewModel::shared().service().waitUntilDisconnected(deadline - Clock::now());
 }
 
 void AppDelegate::showWindow() {

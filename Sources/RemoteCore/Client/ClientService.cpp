@@ -51,10 +51,14 @@ void ClientService::disconnect() {
 }
 
 bool ClientService::disconnectAndWait(Duration limit) {
+  disconnect();
+  return waitUntilDisconnected(limit);
+}
+
+bool ClientService::waitUntilDisconnected(Duration limit) {
   const auto deadline = Clock::now() + limit;
   const auto disconnected = std::make_shared<std::promise<void>>();
   const auto future = disconnected->get_future();
-  disconnect();
   context_.controlQueue.post([disconnected] { disconnected->set_value(); });
   return future.wait_until(deadline) == std::future_status::ready &&
          files_->waitUntilIdle(deadline - Clock::now());

@@ -33,6 +33,9 @@ class ClientService : public std::enable_shared_from_this<ClientService> {
   void disconnect();
   /// Disconnects, and waits until partial files are deleted. False if `limit` passed first.
   bool disconnectAndWait(Duration limit);
+  /// Waits until a disconnection asked for earlier has deleted the partial files. False if `limit` passed
+  /// first.
+  bool waitUntilDisconnected(Duration limit);
   void setAutoReconnect(bool enabled);
 
   void send(const RemoteInputEvent& event);

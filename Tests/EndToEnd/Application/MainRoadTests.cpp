@@ -65,6 +65,8 @@ TEST_F(MainRoadTest, PasteConnectSeeClickTypeDisconnectAndComeBack) {
   // The saved device stands just before the address field.
   controller.xdotool("key shift+Tab space Tab Return");
   EXPECT_TRUE(seesPicture());
+  controller.quit();
+  EXPECT_EQ(QByteArray::fromStdString(controller.program().output()).count("已断开连接"), 1);
 }
 
 }  // namespace
