@@ -17,8 +17,8 @@ bool KeyRepeats::eventFilter(QObject* /*watched*/, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
   const auto& key = *static_cast<QKeyEvent*>(event);
-  const std::pair stroke(key.nativeScanCode(), key.timestamp());
   if (key.isAutoRepeat()) return false;
+  const std::pair stroke(key.nativeScanCode(), key.timestamp());
   if (type == QEvent::KeyRelease) {
     lastRelease_ = stroke;
     return false;
