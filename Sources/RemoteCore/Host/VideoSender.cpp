@@ -11,7 +11,6 @@ namespace {
 /// An older keyframe would make the picture jump back noticeably.
 constexpr Duration keyframeResendAge = 350ms;
 constexpr Duration reminderInterval = 500ms;
-constexpr int reminderCount = 3;
 
 }  // namespace
 
@@ -46,9 +45,8 @@ void VideoSender::handleKeyframeRequest(Instant now) {
 }
 
 void VideoSender::handlePing(Instant now) {
-  if (isStopped_ || gate_ != Gate::streaming) return;
-  if (remindersLeft_ == 0 || now - lastSentAt_ < reminderInterval) return;
-  --remindersLeft_;
+  if (isStopped_ || gate_ != Gate::streaming || lastDatagram_.empty()) return;
+  if (now - lastSentAt_ < reminderInterval) return;
   lastSentAt_ = now;
   link_.sendDatagram(lastDatagram_);
 }
@@ -78,7 +76,6 @@ void VideoSender::transmit(const EncodedVideoFrame& frame, std::int64_t ptsMicro
     return wasSent;
   });
   lastSentAt_ = now;
-  remindersLeft_ = reminderCount;
 
   if (isComplete) {
     tally_->sentBytes.add(frame.data.size() + datagrams * VideoPacketHeader::size);

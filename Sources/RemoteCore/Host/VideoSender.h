@@ -28,9 +28,9 @@ class VideoSender {
   void handleVideoReady(Instant now);
   void handleKeyframeRequest(Instant now);
 
-  /// A controller that missed the last frames of a screen now still has no way of knowing. So the first few
-  /// pings after them are answered with the last datagram again, which it drops as a duplicate or takes for
-  /// the sign of a loss.
+  /// A controller that missed the last frames of a screen now still has no way of knowing, however long ago
+  /// they were lost. So while the screen stays still, every ping is answered with the last datagram again,
+  /// which the controller drops as a duplicate or takes for the sign of a loss.
   void handlePing(Instant now);
 
   /// For good, even in the middle of a frame. Any thread.
@@ -52,7 +52,6 @@ class VideoSender {
   BurstPacer pacer_;
   Bytes lastDatagram_;
   Instant lastSentAt_;
-  int remindersLeft_ = 0;
 };
 
 }  // namespace qel

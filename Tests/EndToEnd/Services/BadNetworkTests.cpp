@@ -74,6 +74,17 @@ TEST_F(OverABadNetwork, AChangeArrivesAfterAnOutageThatTheControllerDidNotNotice
   EXPECT_TRUE(shows(green));
 }
 
+TEST_F(OverABadNetwork, AChangeArrivesAfterALongLossOfTheVideoAlone) {
+  ASSERT_TRUE(connect());
+  network->setFaults({.loss = 1});
+  left.fill(green);
+  ASSERT_TRUE(hostFallsSilent());
+  runFor(4s);
+  ASSERT_TRUE(shows(red));
+  network->setFaults({});
+  EXPECT_TRUE(shows(green));
+}
+
 TEST_F(OverABadNetwork, AChangeArrivesAfterAnOutageThatTheHostDidNotNotice) {
   clientTimeouts.outage = 2s;
   ASSERT_TRUE(connect());

@@ -85,20 +85,22 @@ TEST_F(VideoSending, AFailedDatagramCostsTheRestOfItsFrame) {
   EXPECT_EQ(headers.back().frameID, 3) << "the gap is how the controller learns of the loss";
 }
 
-TEST_F(VideoSending, AQuietStreamRepeatsItsLastDatagramForAFewPings) {
-  open();
-  encode("Ab", 1401);
+TEST_F(VideoSending, AQuietStreamRepeatsItsLastDatagramOnEveryPing) {
   const auto ping = [&](Duration after) {
     headers.clear();
     sender->handlePing(now += after);
     return headers;
   };
+  open();
+  EXPECT_THAT(ping(1s), IsEmpty()) << "nothing was sent yet";
+  encode("Ab", 1401);
   EXPECT_THAT(ping(100ms), IsEmpty());
-  for (int reminder = 0; reminder < 3; ++reminder) {
-    EXPECT_THAT(ping(1s), ElementsAre(FieldsAre(false, 2, _, 1, 2, _)));
-    EXPECT_THAT(ping(0s), IsEmpty()) << "pings that were held up come all at once";
+  for (int reminder = 0; reminder < 100; ++reminder) {
+    ASSERT_THAT(ping(1s), ElementsAre(FieldsAre(false, 2, _, 1, 2, _))) << reminder;
+    ASSERT_THAT(ping(0s), IsEmpty()) << "pings that were held up come all at once";
   }
-  EXPECT_THAT(ping(1s), IsEmpty());
+  encode("c", 10);
+  EXPECT_THAT(ping(100ms), IsEmpty()) << "while frames flow";
 }
 
 TEST_F(VideoSending, TheEnvironmentCanDropEveryNthFrameButNoKeyframe) {
