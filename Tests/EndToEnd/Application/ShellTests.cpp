@@ -55,13 +55,20 @@ TEST_F(Shell, WithoutADisplayItSaysSoInOneLine) {
 
 TEST_F(Shell, ClosingKeepsTheHostAndASecondLaunchBringsTheWindowBack) {
   machine.launch("--auto-host");
-  const std::string window = windows("getwindowgeometry");
+  // The window manager and the program may still be placing the window when it first has the focus.
+  std::string window;
+  ASSERT_TRUE(waitUntil([&] {
+    const std::string before = std::exchange(window, windows("getwindowgeometry"));
+    runFor(300ms);
+    return !window.empty() && window == before;
+  }));
   ASSERT_NO_FATAL_FAILURE(closeWindow());
   EXPECT_TRUE(hostAnswers());
 
   EXPECT_EQ(shell(QEL_PROGRAM).status, 0);
   EXPECT_TRUE(waitUntil([&] { return windows("getwindowgeometry") == window; }))
-      << windows("getwindowgeometry");
+      << windows("getwindowgeometry") << "in place of\n"
+      << window;
 }
 
 TEST_F(Shell, TheTrayItemShowsTheWindowTogglesTheHostAndQuits) {
