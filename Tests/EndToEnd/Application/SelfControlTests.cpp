@@ -80,6 +80,8 @@ TEST_F(SelfControlTest, NothingGetsPastTheHostAndAKilledProgramGivesTheMouseBack
 
   machine.program().signal(SIGKILL);
   EXPECT_TRUE(givesTheMouseBack());
+  // Or the end of the test would find it still dying, and ask it to quit.
+  EXPECT_TRUE(waitUntil([&] { return machine.program().status() == 128 + SIGKILL; }));
 }
 
 TEST_F(SelfControlTest, ALostConnectionGivesTheMouseAndTheWindowBack) {
