@@ -13,8 +13,8 @@ constexpr Duration repeatInterval = 35ms;
 constexpr int maximumRepeats = 24;
 // At 1080p, 30 Mbit/s and 60 fps, the minimum of repeats sharpens dense text to about 45 dB, and half as
 // many give 38. The bits that they bring to each pixel are about what a page takes.
-constexpr std::int64_t sharpeningBits = 12 * 30'000'000 / 60;
 constexpr std::int64_t sharpenedPixels = 1920 * 1080;
+constexpr std::int64_t bitsPerSharpeningRepeat = 30'000'000 / 60;
 
 }  // namespace
 
@@ -22,7 +22,8 @@ int PictureFeed::repeatsFor(std::int64_t width, std::int64_t height, std::int64_
   if (bitrate <= 0 || fps <= 0) return minimumRepeats;
   // Rounded up; a repeat brings bitrate / fps bits.
   const std::int64_t share = sharpenedPixels * bitrate;
-  const std::int64_t needed = (sharpeningBits * width * height * fps + share - 1) / share;
+  const std::int64_t bits = minimumRepeats * bitsPerSharpeningRepeat * width * height * fps;
+  const std::int64_t needed = (bits + share - 1) / share;
   return static_cast<int>(std::clamp<std::int64_t>(needed, minimumRepeats, maximumRepeats));
 }
 
