@@ -7,7 +7,9 @@
 namespace qel {
 
 VideoReceiver::VideoReceiver(ClientContext context)
-    : context_(std::move(context)), socket_(std::make_shared<UDPChannel>(0, datagramBufferSize)) {}
+    : context_(std::move(context)),
+      socket_(std::make_shared<UDPChannel>(0, datagramBufferSize)),
+      pictures_(std::make_shared<PictureSlot>(context_.reporter)) {}
 
 void VideoReceiver::start(std::uint64_t token, std::shared_ptr<TCPConnection> control) {
   control_ = std::move(control);
@@ -48,12 +50,10 @@ void VideoReceiver::takeStats(ClientStats& stats) {
 }
 
 void VideoReceiver::stopPictures() {
-  if (pictures_) pictures_->close();
+  pictures_->close();
 }
 
 void VideoReceiver::install(std::shared_ptr<VideoDecoder> decoder) {
-  stopPictures();
-  pictures_ = std::make_shared<PictureSlot>(context_.reporter);
   decoder->onDecodedFrame = [pictures = pictures_, counter = decodedFrames_](PixelBufferRef picture,
                                                                              std::int64_t ptsMicros) {
     counter->add(1);

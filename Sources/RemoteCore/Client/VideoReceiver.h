@@ -31,7 +31,7 @@ class VideoReceiver : public std::enable_shared_from_this<VideoReceiver> {
   void wantKeyframe();
   void takeStats(ClientStats& stats);
 
-  /// The delegate gets no more pictures of the present decoder.
+  /// The delegate gets no more pictures, of this decoder or of those it replaced.
   void stopPictures();
 
  private:
@@ -43,7 +43,8 @@ class VideoReceiver : public std::enable_shared_from_this<VideoReceiver> {
   const std::shared_ptr<UDPChannel> socket_;
   const std::shared_ptr<LockedCounter> decodedFrames_ = std::make_shared<LockedCounter>();
   std::shared_ptr<TCPConnection> control_;
-  std::shared_ptr<PictureSlot> pictures_;
+  // Shared by every decoder of the connection: a replaced one still hands over what it was decoding.
+  const std::shared_ptr<PictureSlot> pictures_;
   QueueSource trimTimer_;
 
   // Owned by the video queue.

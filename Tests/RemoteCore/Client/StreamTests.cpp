@@ -124,6 +124,19 @@ TEST_F(ClientStreams, ABusyMainThreadGetsOnlyTheNewestPicture) {
   EXPECT_THAT(seen->pictureTimes, testing::IsEmpty()) << "none outlives its session";
 }
 
+TEST_F(ClientStreams, APictureOfAReplacedDecoderIsStillShown) {
+  announce(clip.format);
+  // The main thread sleeps while the picture is decoded and the decoder replaced, so the picture is still on
+  // its way when the new format arrives.
+  sendFrame(1, clip.frames[0]);
+  std::this_thread::sleep_for(1s);
+  control->send(videoFormat, encodeClip(VideoCodec::hevc, {160, 120}, {light}).format.encodePayload());
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(control->take(videoReady));
+  EXPECT_TRUE(shows(dark));
+  EXPECT_THAT(seen->pictureTimes, testing::ElementsAre(1));
+}
+
 TEST_F(ClientStreams, PlaysSoundWhileTheHostHasItOn) {
   control->send(audioConfig, AudioConfigPayload::encode(false));
   settle();
