@@ -20,6 +20,8 @@ class SoundOutput {
     std::function<std::vector<float>(std::size_t limit)> render;
     /// The device was changed, lost or let go: whatever was waiting for it is out of date.
     std::function<void()> onInterrupted;
+    /// Frames that went by on the device while it was open, whether they held sound or silence.
+    std::function<void(std::size_t frames)> onRendered;
   };
 
   SoundOutput(SerialQueue queue, Callbacks callbacks);

@@ -56,7 +56,6 @@ std::vector<float> AudioPlayer::render(std::size_t limit) {
   std::transform(samples_.begin(), end, rendered.begin(),
                  [gain](float sample) { return gain * clampOrZero(sample, -1, 1); });
   samples_.erase(samples_.begin(), end);
-  if (frameCounter) frameCounter->add(rendered.size() / channels);
   return rendered;
 }
 
@@ -71,7 +70,11 @@ SoundOutput& AudioPlayer::output() {
     const auto player = weak.lock();
     return player ? player->render(limit) : std::vector<float>();
   };
-  return output_.emplace(queue_, SoundOutput::Callbacks{renderIfAlive, weakly(this, [this] { reset(); })});
+  const auto count = weakly(this, [this](std::size_t frames) {
+    if (frameCounter) frameCounter->add(frames);
+  });
+  return output_.emplace(queue_,
+                         SoundOutput::Callbacks{renderIfAlive, weakly(this, [this] { reset(); }), count});
 }
 
 }  // namespace qel

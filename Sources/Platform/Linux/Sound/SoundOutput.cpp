@@ -6,6 +6,7 @@ namespace qel {
 namespace {
 
 constexpr Duration idleLimit = 3s;
+constexpr Duration renderedInterval = 100ms;
 
 }  // namespace
 
@@ -47,12 +48,31 @@ class SoundOutput::Playback {
   }
 
   void streamChanged() {
-    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream_.get()))) connection_->retryLater();
+    const auto state = pa_stream_get_state(stream_.get());
+    if (!PA_STREAM_IS_GOOD(state)) return connection_->retryLater();
+    if (state == PA_STREAM_READY && !renderedTimer_.isActive()) {
+      countedUntil_ = Clock::now();
+      renderedTimer_ = queue_.repeat(renderedInterval, [this] { countRendered(); });
+    }
   }
 
   void closeStream() {
+    if (renderedTimer_.isActive()) countRendered();
+    renderedTimer_.cancel();
     stream_.reset();
     callbacks_.onInterrupted();
+  }
+
+  // The server plays silence where we had nothing to give, so the device's frames go by at its own pace.
+  void countRendered() {
+    using std::chrono::nanoseconds;
+    constexpr std::int64_t rate = desktopSoundFormat.sampleRate;
+    const auto elapsed = std::chrono::duration_cast<nanoseconds>(Clock::now() - countedUntil_).count();
+    const std::int64_t frames = elapsed * rate / nanoseconds(1s).count();
+    if (frames <= 0) return;
+    // Only whole frames are counted; the rest of a frame waits for the next time.
+    countedUntil_ += nanoseconds(frames * nanoseconds(1s).count() / rate);
+    callbacks_.onRendered(static_cast<std::size_t>(frames));
   }
 
   void feed() {
@@ -78,6 +98,8 @@ class SoundOutput::Playback {
   PulseStream stream_;
   Instant lastPlayed_;
   QueueSource idleTimer_;
+  Instant countedUntil_;
+  QueueSource renderedTimer_;
 };
 
 SoundOutput::SoundOutput(SerialQueue queue, Callbacks callbacks)

@@ -16,15 +16,31 @@ class AudioPlayerTest : public SoundFixture {
  protected:
   AudioPlayerTest() { player_->frameCounter = played_; }
 
+  /// What the output has played since the recorder began, interleaved.
+  static std::vector<float> recorded(const Process& recorder) {
+    const std::string bytes = recorder.output();
+    std::vector<float> samples(bytes.size() / 8 * 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    return samples;
+  }
+  static Process record() {
+    return Process("exec parec -d first.monitor --format=float32le --rate=48000 --latency-msec=20");
+  }
+  /// Frames in which either side can be heard.
+  static std::size_t audibleFrames(std::span<const float> samples) {
+    std::size_t frames = 0;
+    for (std::size_t at = 0; at + 1 < samples.size(); at += 2) {
+      frames += std::max(std::abs(samples[at]), std::abs(samples[at + 1])) > 0.005;
+    }
+    return frames;
+  }
+
   /// Records the output until what it played last satisfies the condition.
   [[nodiscard]] static bool outputComesTo(const std::function<bool(std::span<const float>)>& condition) {
-    Process recorder("exec parec -d first.monitor --format=float32le --rate=48000 --latency-msec=20");
+    const Process recorder = record();
     return waitUntil([&] {
-      const std::string bytes = recorder.output();
-      std::vector<float> samples(bytes.size() / 8 * 2);
-      if (samples.size() < 4800) return false;
-      std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
-      return condition(std::span(samples).last(4800));
+      const auto samples = recorded(recorder);
+      return samples.size() >= 4800 && condition(std::span(samples).last(4800));
     });
   }
 
@@ -36,10 +52,13 @@ class AudioPlayerTest : public SoundFixture {
     for (int i = 0; i < count; ++i) player_->enqueue(tone.payload(), 480);
   }
 
-  void expectToHavePlayed(std::uint64_t frames) {
-    EXPECT_TRUE(waitUntil([&] { return played_->read() >= frames; }));
-    runFor(300ms);
-    EXPECT_EQ(played_->read(), frames);
+  /// Waits until the recording has heard that many frames and then some time more. Where both sides of the
+  /// tone cross zero together, about one frame in a hundred is too quiet to count.
+  static void expectToHear(const Process& recorder, std::size_t frames) {
+    const double margin = frames * 0.02;
+    EXPECT_TRUE(waitUntil([&] { return audibleFrames(recorded(recorder)) >= frames - margin; }));
+    runFor(500ms);
+    EXPECT_NEAR(audibleFrames(recorded(recorder)), frames, margin);
   }
 
   std::shared_ptr<LockedCounter> played_ = std::make_shared<LockedCounter>();
@@ -65,25 +84,35 @@ TEST_F(AudioPlayerTest, PlaysTheToneAtItsVolumeUntilItIsDropped) {
 }
 
 TEST_F(AudioPlayerTest, StartsWithTheThirdWholePayloadAndLetsGoOfTheDeviceInSilence) {
+  const Process recorder = record();
   enqueue(2);
-  player_->enqueue(Bytes(7000), 960);
+  Bytes cut = tone.payload(960);
+  cut.resize(7000);
+  player_->enqueue(cut, 960);
   player_->enqueue(Bytes(8), 0);
   player_->enqueue(Bytes(8), INT64_MAX / 4 + 2);
-  expectToHavePlayed(0);
-  player_->enqueue(Bytes(8000), 960);
-  expectToHavePlayed(1920);
+  // The device counts its frames from the start, although the pre-roll gives it nothing to play yet.
+  EXPECT_TRUE(waitUntil([&] { return played_->read() >= 4800; }));
+  EXPECT_EQ(audibleFrames(recorded(recorder)), 0u);
+  enqueue(1);
+  expectToHear(recorder, 3 * 480);
 
   ASSERT_TRUE(waitUntil([] { return countOf("sink-inputs") == 0; }));
+  const auto idle = played_->read();
+  runFor(300ms);
+  EXPECT_EQ(played_->read(), idle) << "a device that was let go plays nothing";
   const auto feeding = feed(player_, tone);
   EXPECT_TRUE(playsAt(0.8));
 }
 
 TEST_F(AudioPlayerTest, DropsWhatArrivesWhileMoreThan200MillisecondsWait) {
+  const Process recorder = record();
+  ASSERT_TRUE(waitUntil([&] { return !recorded(recorder).empty(); }));
   server_->signal(SIGSTOP);
   enqueue(100);
   runFor(200ms);
   server_->signal(SIGCONT);
-  expectToHavePlayed(9600 + 480);
+  expectToHear(recorder, 9600 + 480);
 }
 
 TEST_F(AudioPlayerTest, NoSampleIsLouderThanTheVolume) {
@@ -100,7 +129,8 @@ TEST_F(AudioPlayerTest, OutlivesAMissingAndAKilledServer) {
   for (int round = 0; round < 2; ++round) {
     runFor(300ms);
     played_->reset();
-    expectToHavePlayed(0);
+    runFor(300ms);
+    EXPECT_EQ(played_->read(), 0u) << "no frames go by without a device";
     startServer();
     ASSERT_TRUE(playsAt(0.8));
     killServer();

@@ -31,10 +31,10 @@ std::vector<float> Tone::interleaved(int frames, int sampleRate) const {
   return samples;
 }
 
-Bytes Tone::payload() const {
+Bytes Tone::payload(int frames) const {
   StereoPlanes planes;
   int index = 0;
-  for (float sample : interleaved(480)) (index++ % 2 ? planes.right : planes.left).push_back(sample);
+  for (float sample : interleaved(frames)) (index++ % 2 ? planes.right : planes.left).push_back(sample);
   return audioPayload::encode(planes);
 }
 

@@ -19,8 +19,7 @@ struct Tone {
   int right;
 
   std::vector<float> interleaved(int frames, int sampleRate = 48000) const;
-  /// An audio payload of 480 frames.
-  Bytes payload() const;
+  Bytes payload(int frames = 480) const;
 };
 
 /// How strong a frequency is in one channel of interleaved stereo at 48 kHz.
