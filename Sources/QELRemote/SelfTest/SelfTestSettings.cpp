@@ -1,15 +1,19 @@
 #include "QELRemote/SelfTest/SelfTestSettings.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <algorithm>
 
 namespace qel::selfTest {
 namespace {
 
+/// A sign and digits, nothing around them: " 2" is no number here.
 int integerVariable(const char* name, int fallback) {
+  static const QRegularExpression decimal(QStringLiteral("\\A[+-]?[0-9]+\\z"));
+  const QString text = qEnvironmentVariable(name);
   bool isInteger = false;
-  const int value = qEnvironmentVariable(name).toInt(&isInteger);
-  return isInteger ? value : fallback;
+  const int value = text.toInt(&isInteger, 10);
+  return isInteger && decimal.match(text).hasMatch() ? value : fallback;
 }
 
 CodecPreference testCodec() {
