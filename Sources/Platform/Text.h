@@ -21,6 +21,10 @@ bool canonicallyEqual(std::string_view first, std::string_view second);
 /// Without control and format characters (Cc and Cf), and without ill-formed bytes.
 std::string withoutControlCharacters(std::string_view text);
 
+/// Control characters and line separators written out, as "\\n" or "\\x1b", so that a text of a peer
+/// stays on one line and can't pass for another. Ill-formed bytes become U+FFFD.
+std::string withControlCharactersShown(std::string_view text);
+
 /// Without white space and line breaks at either end.
 std::string_view trimWhitespace(std::string_view text);
 

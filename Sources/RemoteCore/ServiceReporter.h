@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Platform/Queue.h"
+#include "Platform/Text.h"
 #include "RemoteCore/Transport/TCPConnection.h"
 
 namespace qel {
@@ -44,10 +45,12 @@ class ServiceReporter : public std::enable_shared_from_this<ServiceReporter<Dele
         [method, ... arguments = std::move(arguments)](Delegate& target) { (target.*method)(arguments...); });
   }
 
+  /// A line is one line: what a peer wrote into it can't start another.
   void log(const std::string& line) {
-    const auto text = logPrefix_ + line + '\n';
+    auto shown = withControlCharactersShown(line);
+    const auto text = logPrefix_ + shown + '\n';
     std::fwrite(text.data(), 1, text.size(), stdout);
-    notify(&Delegate::didLog, line);
+    notify(&Delegate::didLog, std::move(shown));
   }
 
   /// Call after each message of a peer. While the main thread is far behind, the connection is not read, so

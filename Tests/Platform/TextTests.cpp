@@ -30,5 +30,20 @@ TEST(Text, TrimmingKnowsUnicodeSpaces) {
   EXPECT_EQ(trimWhitespace(" \n"), "");
 }
 
+TEST(Text, ControlCharactersAreShownAndTheRestKept) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"控制端 a\u200Db é", "控制端 a\u200Db é"},
+      {"x\n[HOST] y", R"(x\n[HOST] y)"},
+      {"\r\t\x1b[2K\x7f", R"(\r\t\x1b[2K\x7f)"},
+      {std::string("a\0b", 3), R"(a\x00b)"},
+      {"\u0085\u2028\u2029", R"(\x85\u2028\u2029)"},
+      {"a\xFF"
+       "b",
+       "a\uFFFDb"},
+      {R"(already \n)", R"(already \n)"},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(withControlCharactersShown(text), shown);
+}
+
 }  // namespace
 }  // namespace qel::test

@@ -1,5 +1,7 @@
 #include "Platform/Text.h"
 
+#include <fmt/format.h>
+
 #include <unicode/normalizer2.h>
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
@@ -89,6 +91,31 @@ std::string withoutControlCharacters(std::string_view text) {
     kept.append(text.substr(start, offset - start));
   }
   return kept;
+}
+
+std::string withControlCharactersShown(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t offset = 0; offset < text.size();) {
+    const auto start = offset;
+    const auto codePoint = nextCodePoint(text, offset);
+    if (codePoint < 0) {
+      shown.append("\uFFFD");
+    } else if (codePoint == '\n') {
+      shown.append("\\n");
+    } else if (codePoint == '\r') {
+      shown.append("\\r");
+    } else if (codePoint == '\t') {
+      shown.append("\\t");
+    } else if (U_GET_GC_MASK(codePoint) & U_GC_CC_MASK) {
+      shown.append(fmt::format("\\x{:02x}", codePoint));
+    } else if (U_GET_GC_MASK(codePoint) & (U_GC_ZL_MASK | U_GC_ZP_MASK)) {
+      shown.append(fmt::format("\\u{:04x}", codePoint));
+    } else {
+      shown.append(text.substr(start, offset - start));
+    }
+  }
+  return shown;
 }
 
 std::string_view trimWhitespace(std::string_view text) {

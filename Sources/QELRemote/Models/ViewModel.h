@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "Platform/Queue.h"
+#include "Platform/Text.h"
 #include "QELRemote/Models/LogList.h"
 #include "QELRemote/Models/TransferList.h"
 
@@ -38,7 +39,10 @@ class ViewModel : public QObject {
 
   /// Replaces the toast that is shown, and has a screen reader say the new one.
   Q_INVOKABLE void showToast(const QString& text);
-  void appendLog(const QString& line) { logs_.append(line); }
+  /// Names and reasons from the peer are written out where they hold control characters.
+  void appendLog(const QString& line) {
+    logs_.append(QString::fromStdString(withControlCharactersShown(line.toStdString())));
+  }
   void upsertTransfer(const TransferProgress& progress) { transfers_.upsert(progress); }
 
   Q_INVOKABLE virtual void sendFiles(const QList<QUrl>& urls) = 0;

@@ -100,6 +100,25 @@ TEST_F(FileChannel, AFileThatCannotBeReceivedIsLoggedAndCancelled) {
   EXPECT_TRUE(hostLogs("接收文件失败：文件不完整（10/100 字节），已删除"));
 }
 
+TEST_F(FileChannel, APeersNamesCannotForgeALogLine) {
+  const std::string forged = "x\n[HOST] forged\r\x1b[2K";
+  const std::string shown = R"(x\n[HOST] forged\r\x1b[2K)";
+  startHost();
+  testing::internal::CaptureStdout();
+  const bool loggedIn = controller.emplace().logIn(testCode, 2, forged);
+  const auto files = loggedIn ? controller->openFileConnection() : nullptr;
+  if (files) files->send(MessageType::fileBegin, TransferPayload::begin(1, forged, 100));
+  const bool seen = hostLogs("开始接收文件");
+  const std::string output = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(files && seen);
+
+  EXPECT_THAT(output, Not(HasSubstr("\n[HOST] forged")));
+  EXPECT_THAT(output, HasSubstr("[HOST] 控制端 " + shown));
+  EXPECT_THAT(output, HasSubstr("[HOST] 开始接收文件 " + shown));
+  EXPECT_THAT(hostSaw->log, Contains(StartsWith("开始接收文件 " + shown)));
+  for (const auto& line : hostSaw->log) EXPECT_THAT(line, Not(HasSubstr("\n"))) << line;
+}
+
 TEST_F(FileChannel, TheClipboardUsesItOnceItIsThere) {
   ASSERT_TRUE(logIn() && controller->ping());
   controller->send(MessageType::clipboard, clipboardText("in 1"));
