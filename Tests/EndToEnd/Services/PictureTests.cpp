@@ -58,14 +58,21 @@ TEST_F(Picture, EitherSideChoosesTheDisplay) {
   ASSERT_TRUE(connect());
   EXPECT_TRUE(shows(red));
 
+  const auto reportsDisplay = [&](std::size_t index) {
+    const auto name = host->displays().at(index).name;
+    hostSaw->stats.clear();
+    return waitUntil([&] { return !hostSaw->stats.empty() && hostSaw->stats.back().displayName == name; });
+  };
   client->selectDisplay(rightDisplay());
   EXPECT_TRUE(shows(blue));
   EXPECT_EQ(client->activeDisplayID(), rightDisplay());
   EXPECT_EQ(host->settingsSnapshot().preferredDisplayID, rightDisplay());
+  EXPECT_TRUE(reportsDisplay(1));
 
   host->selectDisplay(leftDisplay());
   EXPECT_TRUE(shows(red));
   EXPECT_EQ(client->activeDisplayID(), leftDisplay());
+  EXPECT_TRUE(reportsDisplay(0));
 
   // Faster than pipelines start: whatever is left of the earlier ones must not disturb the last.
   right.fill(green);
@@ -79,6 +86,26 @@ TEST_F(Picture, EitherSideChoosesTheDisplay) {
 
   ASSERT_TRUE(connect());
   EXPECT_TRUE(shows(blue)) << "the next controller gets the display that was shared last";
+}
+
+TEST_F(Picture, TheHostCountsItsDroppedFramesForTheWholeSession) {
+  setenv("QEL_TEST_DROP_FRAMES", "10", true);
+  ASSERT_TRUE(connect());
+  unsetenv("QEL_TEST_DROP_FRAMES");
+  bool isGreen = false;
+  const auto painting = mainQueue().repeat(30ms, [&] { left.fill((isGreen = !isGreen) ? green : red); });
+  hostSaw->stats.clear();
+  std::vector<std::int64_t> counts;
+  ASSERT_TRUE(waitUntil([&] {
+    counts.clear();
+    for (const auto& stats : hostSaw->stats) {
+      if (stats.droppedFrames > 0) counts.push_back(stats.droppedFrames);
+    }
+    return counts.size() >= 4;
+  }));
+  // Frames are lost every second, and each report holds all of them so far.
+  EXPECT_TRUE(std::ranges::adjacent_find(counts, std::greater_equal()) == counts.end())
+      << PrintToString(counts);
 }
 
 TEST_F(Picture, MovesToTheMainDisplayWhenTheSharedOneIsUnplugged) {

@@ -1,6 +1,10 @@
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
+#include <sys/socket.h>
 
+#include "Platform/Descriptor.h"
 #include "Platform/Pasteboard.h"
+#include "Platform/Settings.h"
 #include "QELRemote/Controller/ClientPaneFixture.h"
 #include "QELRemote/Models/SavedHostStore.h"
 #include "Support/Process.h"
@@ -8,6 +12,7 @@
 namespace qel {
 namespace {
 
+using test::runFor;
 using test::waitUntil;
 
 class ConnectFormTest : public test::ClientPaneFixture {
@@ -51,6 +56,31 @@ TEST_F(ConnectFormTest, EachMistakeShowsItsTextUntilAFieldIsEdited) {
   EXPECT_TRUE(view.shows(reason));
   view.fill("连接码", "");
   EXPECT_TRUE(view.hides(reason));
+}
+
+TEST_F(ConnectFormTest, ASecondConnectWhileTheFirstIsUnderWayChangesNothing) {
+  // A port that takes the connection and then never answers the hello.
+  const Descriptor silent(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+  socklen_t size = sizeof address;
+  ASSERT_EQ(bind(silent.get(), reinterpret_cast<sockaddr*>(&address), size), 0);
+  ASSERT_EQ(listen(silent.get(), 4), 0);
+  ASSERT_EQ(getsockname(silent.get(), reinterpret_cast<sockaddr*>(&address), &size), 0);
+  const auto port = std::to_string(ntohs(address.sin_port));
+
+  view.fill("主机地址", "127.0.0.1");
+  view.fill("端口", port.c_str());
+  view.fill("连接码", "ABCDE");
+  view.press(Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return model.isBusy(); }));
+  view.fill("主机地址", "127.0.0.2");
+  view.fill("端口", "4321");
+  view.press(Qt::Key_Return);
+  runFor(300ms);
+  EXPECT_TRUE(model.isBusy());
+  EXPECT_EQ(Settings().text("qel.host"), "127.0.0.1");
+  EXPECT_EQ(Settings().text("qel.port"), port);
+  EXPECT_FALSE(model.logs()->text().contains("127.0.0.2"));
 }
 
 TEST_F(ConnectFormTest, PastingFillsOnlyWhatTheTextHolds) {
@@ -123,6 +153,13 @@ TEST_F(ConnectFormTest, TheLogSheetFollowsTheLogAndCopiesIt) {
   EXPECT_THAT(test::shell("xclip -selection clipboard -o").output, testing::EndsWith("<i>newest</i>"));
   view.press(Qt::Key_Escape);
   EXPECT_TRUE(view.hides("客户端诊断日志"));
+}
+
+TEST_F(ConnectFormTest, EscapeLeavesFullScreen) {
+  view.window().showFullScreen();
+  ASSERT_TRUE(waitUntil([&] { return view.window().size() == QSize(1920, 1080); }));
+  test::shell("xdotool key Escape");
+  EXPECT_TRUE(waitUntil([&] { return view.window().size() != QSize(1920, 1080); }));
 }
 
 }  // namespace

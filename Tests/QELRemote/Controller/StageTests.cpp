@@ -78,6 +78,14 @@ TEST_F(StageTest, FullScreenHidesTheBarsWhileTheMouseRestsAndEscapeLeavesIt) {
   EXPECT_TRUE(waitUntil([&] { return !isFullscreen(); }));
   EXPECT_TRUE(view.shows("全屏"));
   EXPECT_FALSE(ClientUIState::shared().hideHeader());
+
+  // With the keyboard given back to this computer, the window itself sees the key.
+  view.click("全屏");
+  ASSERT_TRUE(waitUntil([&] { return isFullscreen(); }));
+  test::shell("xdotool key ctrl+super+k");
+  ASSERT_TRUE(waitUntil([&] { return model.toast().startsWith("键盘已释放给本机"); }));
+  test::shell("xdotool key Escape");
+  EXPECT_TRUE(waitUntil([&] { return !isFullscreen(); }));
 }
 
 TEST_F(StageTest, ASessionThatEndsInFullScreenGivesTheHeaderBack) {

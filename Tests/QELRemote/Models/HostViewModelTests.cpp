@@ -152,16 +152,21 @@ TEST_F(HostModel, ExplainsWhyFilesWereNotSent) {
   const TemporaryFolder place;
   const QUrl folder = QUrl::fromLocalFile(place.path().c_str());
   const QUrl file = QUrl::fromLocalFile(place.write("a", "a").c_str());
+  std::vector<std::string> toasts;
+  QObject::connect(model.get(), &ViewModel::toastChanged, [&] { toasts.push_back(toast()); });
+  // Something that is no file at all is passed over without a word. Had it been tried, its answer would come
+  // before that of the next files, which come the same way.
+  model->sendFiles({QUrl("https://example.org/a")});
   const std::pair<QList<QUrl>, std::string> cases[] = {
-      {{QUrl("https://example.org/a")}, ""},
+      {{folder, file}, "文件未发送；文件夹暂不支持，请压缩后发送"},
       {{folder, folder}, "暂不支持文件夹，请压缩后发送"},
       {{file, file}, "文件通道未就绪"},
-      {{folder, file}, "文件未发送；文件夹暂不支持，请压缩后发送"},
   };
   for (const auto& [urls, expected] : cases) {
     model->sendFiles(urls);
     EXPECT_TRUE(waitUntil([&] { return toast() == expected; })) << toast();
   }
+  EXPECT_THAT(toasts, testing::ElementsAre(cases[0].second, cases[1].second, cases[2].second));
 }
 
 TEST_F(HostModel, RefusesALoginItemOutsideAnInstallation) {
