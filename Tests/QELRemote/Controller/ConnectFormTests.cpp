@@ -153,6 +153,10 @@ TEST_F(ConnectFormTest, TheLogSheetFollowsTheLogAndCopiesIt) {
   EXPECT_THAT(test::shell("xclip -selection clipboard -o").output, testing::EndsWith("<i>newest</i>"));
   view.press(Qt::Key_Escape);
   EXPECT_TRUE(view.hides("客户端诊断日志"));
+
+  // What the host said may hold line breaks of its own.
+  model.appendLog("主机提示：再见\n[CLIENT] 已连接到 x");
+  EXPECT_TRUE(model.logs()->text().endsWith(R"(主机提示：再见\n[CLIENT] 已连接到 x)"));
 }
 
 TEST_F(ConnectFormTest, EscapeLeavesFullScreen) {
