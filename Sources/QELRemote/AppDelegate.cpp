@@ -53,14 +53,18 @@ std::unique_ptr<QQuickWindow> loadWindow(QQmlEngine& engine) {
 }  // namespace
 
 AppDelegate::AppDelegate(const LaunchArguments& arguments)
-    : window_(loadWindow(engine_)),
+    : arguments_(arguments),
+      window_(loadWindow(engine_)),
       frameAutosave_(*window_, "QELMainWindow"),
       statusItem_(
           "QEL 远程", [this] { showWindow(); }, [this] { return statusMenu(); }),
       autoStart_(mainQueue().postAfter(autoStartDelay, [] { HostViewModel::shared().autoStartIfNeeded(); })) {
   connect(&engine_, &QQmlEngine::exit, &QCoreApplication::exit);
   connect(window_.get(), SIGNAL(hideOthersRequested()), SLOT(hideOtherApplications()));
-  handleLaunchArguments(arguments);
+  // Closing only hides the window, so the tray, a second launch or the end of self-control shows it again.
+  connect(window_.get(), &QWindow::visibleChanged, this, [this](bool visible) {
+    if (visible) handleLaunchArguments();
+  });
   showWindow();
 }
 
@@ -99,9 +103,11 @@ std::vector<StatusItem::Entry> AppDelegate::statusMenu() {
   };
 }
 
-void AppDelegate::handleLaunchArguments(const LaunchArguments& arguments) {
-  if (arguments.autoHost) HostViewModel::shared().start();
-  if (const auto& target = arguments.autoClient) {
+// A host that runs is not started again, and a controller that is connected or on its way ignores the
+// connect.
+void AppDelegate::handleLaunchArguments() {
+  if (arguments_.autoHost) HostViewModel::shared().start();
+  if (const auto& target = arguments_.autoClient) {
     window_->setProperty("mode", controllerMode);
     ClientViewModel::shared().connect(QString::fromStdString(target->host),
                                       QString::fromStdString(target->password), target->port);

@@ -27,8 +27,10 @@ class AppDelegate : public QObject {
 
  private:
   std::vector<StatusItem::Entry> statusMenu();
-  void handleLaunchArguments(const LaunchArguments& arguments);
+  /// Runs whenever the window comes out of hiding, however it is shown.
+  void handleLaunchArguments();
 
+  const LaunchArguments arguments_;
   ViewEngine engine_;
   const std::unique_ptr<QQuickWindow> window_;
   FrameAutosave frameAutosave_;

@@ -42,6 +42,39 @@ class Shell : public testing::Test {
            machine.program().status() == 0;
   }
 
+  /// A panel that holds tray icons, in the top-left corner.
+  void startTray() {
+    tray.emplace("exec trayer --edge top --align left --widthtype request --height 32 2>/dev/null");
+    ASSERT_TRUE(waitUntil([] { return shell("xdotool search --onlyvisible --class trayer").status == 0; }));
+  }
+
+  /// Opens the menu of our tray icon and picks an entry with these keys.
+  void choose(const std::string& keys) const {
+    const auto atMenuTitle = [] { return shell("xdotool mousemove 100 28 getmouselocation").output; };
+    const std::string desktop = atMenuTitle();
+    // Nothing tells us when the tray has laid the icon out and passes clicks on to it.
+    ASSERT_TRUE(waitUntil([&] {
+      machine.xdotool("mousemove 16 16 click 3");
+      return waitUntil([&] { return atMenuTitle() != desktop; }, 5s);
+    }));
+    machine.xdotool("key " + keys + " Return");
+    ASSERT_TRUE(waitUntil([&] { return atMenuTitle() == desktop; }));
+  }
+
+  /// Whether the mode switch has the controller's side chosen, and not the host's.
+  [[nodiscard]] bool choosesController(bool controller) const {
+    return waitUntil([&] {
+      const QImage window = machine.windowImage();
+      const auto chosen = [&](int x) { return window.valid(x, 45) && isNear(window.pixel(x, 45), 0x38383C); };
+      return chosen(650) == controller && chosen(470) == !controller;
+    });
+  }
+
+  int countOf(const std::string& text) {
+    return static_cast<int>(QByteArray::fromStdString(machine.program().output()).count(text.c_str()));
+  }
+
+  std::optional<Process> tray;
   Machine machine;
 };
 
@@ -72,23 +105,11 @@ TEST_F(Shell, ClosingKeepsTheHostAndASecondLaunchBringsTheWindowBack) {
 }
 
 TEST_F(Shell, TheTrayItemShowsTheWindowTogglesTheHostAndQuits) {
-  const Process tray("exec trayer --edge top --align left --widthtype request --height 32 2>/dev/null");
-  ASSERT_TRUE(waitUntil([] { return shell("xdotool search --onlyvisible --class trayer").status == 0; }));
+  ASSERT_NO_FATAL_FAILURE(startTray());
   machine.launch();
   ASSERT_TRUE(waitUntil([] { return shell("xwininfo -name panel -tree | grep -q qel-remote").status == 0; }));
   ASSERT_NO_FATAL_FAILURE(closeWindow());
 
-  const auto choose = [&](const std::string& keys) {
-    const auto atMenuTitle = [] { return shell("xdotool mousemove 100 28 getmouselocation").output; };
-    const std::string desktop = atMenuTitle();
-    // Nothing tells us when the tray has laid the icon out and passes clicks on to it.
-    ASSERT_TRUE(waitUntil([&] {
-      machine.xdotool("mousemove 16 16 click 3");
-      return waitUntil([&] { return atMenuTitle() != desktop; }, 5s);
-    }));
-    machine.xdotool("key " + keys + " Return");
-    ASSERT_TRUE(waitUntil([&] { return atMenuTitle() == desktop; }));
-  };
   choose("Down Down");
   EXPECT_TRUE(machine.logs("主机已就绪"));
   choose("Down Down");
@@ -97,6 +118,41 @@ TEST_F(Shell, TheTrayItemShowsTheWindowTogglesTheHostAndQuits) {
   EXPECT_TRUE(waitUntil([] { return !windows().empty(); }));
   choose("Up");
   EXPECT_TRUE(endsCleanly());
+}
+
+// The tray entries are: show the window, start or stop the host, disconnect, quit.
+TEST_F(Shell, EachShowingOfTheWindowStartsAndConnectsAgainAsTheCommandLineSays) {
+  ASSERT_NO_FATAL_FAILURE(startTray());
+  machine.launch("--auto-host " + connectArguments, "QEL_PASSWORD=" + connectionCode);
+  ASSERT_TRUE(machine.logs("已连接到 "));
+  EXPECT_TRUE(choosesController(true));
+
+  // While both roles run, showing the window again starts nothing and connects nowhere.
+  ASSERT_NO_FATAL_FAILURE(closeWindow());
+  ASSERT_NO_FATAL_FAILURE(choose("Down"));
+  ASSERT_TRUE(waitUntil([] { return !windows().empty(); }));
+
+  const std::vector<std::function<void()>> showings = {
+      [&] { ASSERT_NO_FATAL_FAILURE(choose("Down")); },
+      [] { ASSERT_EQ(shell(QEL_PROGRAM).status, 0); },
+  };
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round == 1 ? "from the tray" : "by a second launch");
+    ASSERT_NO_FATAL_FAILURE(choose("Down Down Down"));
+    ASSERT_TRUE(machine.logs("已断开连接", round));
+    ASSERT_NO_FATAL_FAILURE(choose("Down Down"));
+    ASSERT_TRUE(machine.logs("主机已停止", round));
+    machine.click({470, 54});
+    ASSERT_TRUE(choosesController(false));
+    ASSERT_NO_FATAL_FAILURE(closeWindow());
+
+    showings[round - 1]();
+    EXPECT_TRUE(machine.logs("主机已就绪", round + 1));
+    EXPECT_TRUE(machine.logs("已连接到 ", round + 1));
+    EXPECT_TRUE(choosesController(true));
+  }
+  EXPECT_EQ(countOf("主机已就绪"), 3);
+  EXPECT_EQ(countOf("正在连接 127.0.0.1:17999"), 3);
 }
 
 TEST_F(Shell, HidesOtherApplicationsButNotItself) {
