@@ -103,7 +103,12 @@ void ClientViewModel::connect(const QString& host, const QString& password, std:
   if (address.isEmpty()) return showToast(emptyHostRefusal);
 
   setProbeResult(false, {});
-  publish(isLocalConnection_, isLocalHost(address), &ClientViewModel::isLocalConnectionChanged);
+  // The service keeps a connection it has and ignores this call; the flag must go on describing that one.
+  const ClientState current = service_->state();
+  if (std::holds_alternative<clientState::Idle>(current) ||
+      std::holds_alternative<clientState::Failed>(current)) {
+    publish(isLocalConnection_, isLocalHost(address), &ClientViewModel::isLocalConnectionChanged);
+  }
   service_->setVolume(volume_);
   service_->setClipboardEnabled(clipboardEnabled_);
   service_->connect(address.toStdString(), password.toStdString(), port, Ports::file, autoReconnect_);

@@ -9,6 +9,7 @@
 namespace qel {
 namespace {
 
+using test::runFor;
 using test::waitUntil;
 
 class StageTest : public test::ClientPaneFixture {
@@ -60,6 +61,10 @@ TEST_F(StageTest, TheToolbarWorksSoundStatisticsAndTheConnection) {
   EXPECT_TRUE(view.shows("实时性能"));
 
   EXPECT_TRUE(model.isLocalConnection());
+  model.connect("192.0.2.1", "x", HostService::controlPort);
+  runFor(200ms);
+  EXPECT_TRUE(model.isConnected() && model.isLocalConnection())
+      << "a connect while connected changes nothing";
   view.click("断开连接（⌃⌘Q）");
   EXPECT_TRUE(view.shows("连接到远程主机"));
   EXPECT_FALSE(model.isLocalConnection() || model.frameSink()->pending());
