@@ -15,6 +15,13 @@ class EventTap {
  public:
   enum class Mode {
     listen,
+    /// No application gets a press or release of the left button meanwhile, nor what the pointer does while
+    /// that button is down. The keyboard is left alone.
+    swallowLeftClicks,
+    /// No application gets a press or release of any button, a turn of the wheel, what the pointer does while
+    /// a button is down, or the press of a modifier key meanwhile. Other keys, and the release of a modifier,
+    /// still arrive.
+    swallowClicksAndModifiers,
     /// No application gets any mouse or keyboard event meanwhile. The pointer still moves.
     swallow,
   };

@@ -119,7 +119,7 @@ class DoubleClickCheck final : public InputCheck {
   using InputCheck::InputCheck;
 
   void begin() override {
-    if (!watch(EventTap::Mode::swallow)) {
+    if (!watch(EventTap::Mode::swallowLeftClicks)) {
       return conclude(run_.findings.doubleClickOK, false, "双击注入：无法创建鼠标事件监听");
     }
     report("injecting double-click (clickState=2)");
@@ -174,7 +174,7 @@ class ExtendedInputCheck final : public InputCheck {
 
   void begin() override {
     pointerAtStart_ = pointerLocation();
-    if (!watch(EventTap::Mode::swallow)) {
+    if (!watch(EventTap::Mode::swallowClicksAndModifiers)) {
       return conclude(run_.findings.extendedOK, false, "扩展输入：无法创建鼠标/滚轮事件监听");
     }
     report("injecting extended input (right/middle/drag/scroll/command-click)");

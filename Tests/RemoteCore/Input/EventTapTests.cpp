@@ -9,11 +9,15 @@
 #include "Support/Process.h"
 #include "Support/Wait.h"
 
+// Last, for the sake of its macros.
+#include <X11/Xlib.h>
+
 namespace qel::test {
 namespace {
 
 using testing::Contains;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::IsEmpty;
 using testing::Not;
 using Event = RemoteInputEvent;
@@ -81,6 +85,58 @@ TEST_F(EventTapTest, SwallowsUntilItIsDroppedEvenFromItsOwnHandler) {
   ASSERT_TRUE(waitUntil([&] { return !tap; }));
   shell("xdotool key b");
   EXPECT_THAT(screen.actions(), ElementsAre("press b", "release b"));
+}
+
+// What a person types meanwhile must reach the application that has the focus.
+TEST_F(EventTapTest, SwallowsClicksButNoKeyOtherThanAModifierPress) {
+  struct Case {
+    const char* name;
+    EventTap::Mode mode;
+    /// Then the tap can only take the whole pointer.
+    bool otherClientBindsAButton;
+    std::vector<std::string> arriving;
+  };
+  const std::vector<std::string> typed = {"press a", "release a", "press b Shift", "release Shift_L",
+                                          "release b"};
+  const Case cases[] = {
+      {"left clicks",
+       EventTap::Mode::swallowLeftClicks,
+       false,
+       {"down 3 300,200", "up 3 300,200", "wheel down", "press a", "release a", "press Shift_L",
+        "press b Shift", "release Shift_L", "release b"}},
+      {"clicks and modifiers", EventTap::Mode::swallowClicksAndModifiers, false, typed},
+      {"clicks and modifiers, beside a button binding", EventTap::Mode::swallowClicksAndModifiers, true,
+       typed},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    warpPointer({100, 100});
+    screen.clear();
+    seen.clear();
+    const auto other = XConnection::open();
+    if (test.otherClientBindsAButton) {
+      XGrabButton(other->display(), Button2, ShiftMask, other->root(), False, ButtonPressMask, GrabModeAsync,
+                  GrabModeAsync, None, None);
+      ASSERT_TRUE(other->sync());
+    }
+    auto tap = EventTap::start(test.mode, collector());
+    ASSERT_TRUE(tap);
+    shell(
+        "xdotool mousemove 300 200 click 1 click 3 click 5 mousedown 1 mousemove 310 210 mouseup 1 key a "
+        "shift+b");
+    EXPECT_EQ(next(Type::buttonDown).button, MouseButton::left);
+    EXPECT_EQ(next(Type::scroll).scrollY, -scrollPixelsPerNotch);
+    EXPECT_EQ(next(Type::dragged).location, (Point{310, 210}));
+    EXPECT_TRUE(next(Type::flagsChanged).modifierDown);
+    EXPECT_FALSE(next(Type::flagsChanged).modifierDown);
+    EXPECT_TRUE(screen.waitFor("release b"));
+    EXPECT_THAT(screen.actions(), ElementsAreArray(test.arriving));
+    const auto events = screen.events();
+    EXPECT_EQ(std::ranges::count(events, "move 300,200"), test.otherClientBindsAButton ? 0 : 1);
+    EXPECT_THAT(events, Not(Contains("drag 310,210")));
+    tap.reset();
+    EXPECT_THAT(screen.held(), IsEmpty());
+  }
 }
 
 TEST_F(EventTapTest, SwallowsAShortcutWithAnyFurtherModifiers) {

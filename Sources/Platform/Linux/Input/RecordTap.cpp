@@ -16,7 +16,7 @@ namespace qel {
 namespace {
 
 /// Listens through RECORD, which sees device events before any grab; swallows by being the one that grabs
-/// them.
+/// them, passively where only some of them are to be kept from the applications.
 class RecordTap : public EventTap {
  public:
   RecordTap(std::unique_ptr<XConnection> control, std::unique_ptr<XConnection> data, Handler handler)
@@ -51,11 +51,17 @@ class RecordTap : public EventTap {
     return true;
   }
 
-  bool grabDevices() {
-    const Window root = control_->root();
-    return XGrabPointer(display_, root, False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) ==
-               GrabSuccess &&
-           XGrabKeyboard(display_, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+  bool swallow(Mode mode) {
+    switch (mode) {
+      case Mode::listen: return true;
+      case Mode::swallowLeftClicks: return grabButton(Button1) || grabPointer();
+      case Mode::swallowClicksAndModifiers:
+        if (!grabButton(AnyButton) && !grabPointer()) return false;
+        grabModifierPresses();
+        return true;
+      case Mode::swallow: return grabPointer() && grabKeyboard();
+    }
+    return false;
   }
 
   void swallowShortcut(KeyCode key, ModifierFlags modifiers) override {
@@ -68,9 +74,59 @@ class RecordTap : public EventTap {
                GrabModeAsync);
     }
     XSync(display_, False);
+    if (modifierWatch_.isActive()) releaseKeyboard();
   }
 
  private:
+  bool grabPointer() {
+    return XGrabPointer(display_, control_->root(), False, 0, GrabModeAsync, GrabModeAsync, None, None,
+                        CurrentTime) == GrabSuccess;
+  }
+
+  bool grabKeyboard() {
+    return XGrabKeyboard(display_, control_->root(), False, GrabModeAsync, GrabModeAsync, CurrentTime) ==
+           GrabSuccess;
+  }
+
+  /// A press of the button, with any modifiers, gives us the pointer until every button is up again: what it
+  /// does meanwhile reaches nobody else, while the pointer's other moves still do.
+  ///
+  /// Fails when another client grabs some such press already, as a tool that binds a mouse button does. The
+  /// whole pointer is taken then.
+  bool grabButton(unsigned button) {
+    XGrabButton(display_, button, AnyModifier, control_->root(), False, 0, GrabModeAsync, GrabModeAsync, None,
+                None);
+    return control_->sync();
+  }
+
+  /// Keeps the press of a modifier key from the applications, and nothing else of the keyboard.
+  ///
+  /// A grabbed key takes the whole keyboard for as long as it is held, so keys typed with it would be lost.
+  /// Instead the grab freezes the keyboard, and handing it back at once lets the keys that wait behind the
+  /// press go their usual way. The release, and the modifier's effect on them, still reach the application.
+  void grabModifierPresses() {
+    for (unsigned xKey = 8; xKey <= 255; ++xKey) {
+      const auto key = fromXKey(xKey);
+      if (!key || !modifier::carriedBy(*key)) continue;
+      XGrabKey(display_, static_cast<int>(xKey), AnyModifier, control_->root(), False, GrabModeAsync,
+               GrabModeSync);
+      // A key that another client grabs already stays its own.
+      control_->sync();
+    }
+    modifierWatch_ = mainQueue().whenReadable(control_->descriptor(), [this] { releaseKeyboard(); });
+    releaseKeyboard();
+  }
+
+  void releaseKeyboard() {
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type == KeyPress) XUngrabKeyboard(display_, CurrentTime);
+    }
+    XFlush(display_);
+    if (control_->isLost()) modifierWatch_.cancel();
+  }
+
   void read() {
     XRecordProcessReplies(data_->display());
     if (data_->isLost()) watch_.cancel();
@@ -119,6 +175,7 @@ class RecordTap : public EventTap {
   PostedEventLog posted_;
   KeyTranslator keys_;
   QueueSource watch_;
+  QueueSource modifierWatch_;
 };
 
 }  // namespace
@@ -128,7 +185,7 @@ std::unique_ptr<EventTap> EventTap::start(Mode mode, Handler handler) {
   auto data = XConnection::open();
   if (!control || !data) return nullptr;
   auto tap = std::make_unique<RecordTap>(std::move(control), std::move(data), std::move(handler));
-  if (!tap->record() || (mode == Mode::swallow && !tap->grabDevices())) return nullptr;
+  if (!tap->record() || !tap->swallow(mode)) return nullptr;
   return tap;
 }
 
