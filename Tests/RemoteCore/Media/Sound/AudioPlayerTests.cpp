@@ -20,7 +20,7 @@ class AudioPlayerTest : public SoundFixture {
   static std::vector<float> recorded(const Process& recorder) {
     const std::string bytes = recorder.output();
     std::vector<float> samples(bytes.size() / 8 * 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
     return samples;
   }
   static Process record() {
