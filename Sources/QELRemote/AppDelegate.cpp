@@ -61,10 +61,6 @@ AppDelegate::AppDelegate(const LaunchArguments& arguments)
       autoStart_(mainQueue().postAfter(autoStartDelay, [] { HostViewModel::shared().autoStartIfNeeded(); })) {
   connect(&engine_, &QQmlEngine::exit, &QCoreApplication::exit);
   connect(window_.get(), SIGNAL(hideOthersRequested()), SLOT(hideOtherApplications()));
-  // Closing only hides the window, so the tray, a second launch or the end of self-control shows it again.
-  connect(window_.get(), &QWindow::visibleChanged, this, [this](bool visible) {
-    if (visible) handleLaunchArguments();
-  });
   showWindow();
 }
 
@@ -76,11 +72,15 @@ AppDelegate::~AppDelegate() {
   ClientViewModel::shared().service().waitUntilDisconnected(deadline - Clock::now());
 }
 
+// Closing only hides the window, and the tray or a second launch shows it again. Self-control hides it too,
+// but gives it back as it was: that is no new showing, and a disconnect meanwhile stands.
 void AppDelegate::showWindow() {
+  const bool wasHidden = !window_->isVisible();
   window_->setWindowStates(window_->windowStates() & ~Qt::WindowMinimized);
   window_->setVisible(true);
   window_->raise();
   window_->requestActivate();
+  if (wasHidden) handleLaunchArguments();
 }
 
 void AppDelegate::hideOtherApplications() const {

@@ -27,7 +27,7 @@ class AppDelegate : public QObject {
 
  private:
   std::vector<StatusItem::Entry> statusMenu();
-  /// Runs whenever the window comes out of hiding, however it is shown.
+  /// Runs whenever the window is shown after it was closed.
   void handleLaunchArguments();
 
   const LaunchArguments arguments_;
