@@ -20,7 +20,8 @@ class SoundOutput {
     std::function<std::vector<float>(std::size_t limit)> render;
     /// The device was changed, lost or let go: whatever was waiting for it is out of date.
     std::function<void()> onInterrupted;
-    /// Frames that went by on the device while it was open, whether they held sound or silence.
+    /// Frames that went by on the device, sound and silence alike, from its opening until it is lost. A
+    /// device let go in silence still counts.
     std::function<void(std::size_t frames)> onRendered;
   };
 

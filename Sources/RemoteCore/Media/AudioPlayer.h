@@ -20,8 +20,8 @@ class AudioPlayer : public std::enable_shared_from_this<AudioPlayer> {
  public:
   static std::shared_ptr<AudioPlayer> create();
 
-  /// Gains the frames that the device plays while it is open, sound and silence alike, muted or not. Set
-  /// before the first payload.
+  /// Gains the frames that go by on the device from the first payload on, sound and silence alike, muted or
+  /// not, until the device is lost. Set before the first payload.
   std::shared_ptr<LockedCounter> frameCounter;
 
   bool isMuted() const { return isMuted_; }

@@ -56,14 +56,18 @@ class SoundOutput::Playback {
     }
   }
 
-  void closeStream() {
-    if (renderedTimer_.isActive()) countRendered();
-    renderedTimer_.cancel();
+  /// Only a lost or refused device stops the count. Letting go in silence saves the server its work, but to
+  /// whoever plays through us the output runs on as it would have, silent.
+  void closeStream(bool keepsCounting = false) {
+    if (!keepsCounting) {
+      if (renderedTimer_.isActive()) countRendered();
+      renderedTimer_.cancel();
+    }
     stream_.reset();
     callbacks_.onInterrupted();
   }
 
-  // The server plays silence where we had nothing to give, so the device's frames go by at its own pace.
+  // By the clock: where we had nothing to give the server plays silence, so frames go by all the same.
   void countRendered() {
     using std::chrono::nanoseconds;
     constexpr std::int64_t rate = desktopSoundFormat.sampleRate;
@@ -88,7 +92,7 @@ class SoundOutput::Playback {
   void letGoIfIdle() {
     if (Clock::now() - lastPlayed_ < idleLimit) return;
     idleTimer_.cancel();
-    closeStream();
+    closeStream(true);
     connection_.reset();
   }
 

@@ -98,9 +98,9 @@ TEST_F(AudioPlayerTest, StartsWithTheThirdWholePayloadAndLetsGoOfTheDeviceInSile
   expectToHear(recorder, 3 * 480);
 
   ASSERT_TRUE(waitUntil([] { return countOf("sink-inputs") == 0; }));
-  const auto idle = played_->read();
-  runFor(300ms);
-  EXPECT_EQ(played_->read(), idle) << "a device that was let go plays nothing";
+  const auto letGo = played_->read();
+  runFor(500ms);
+  EXPECT_GT(played_->read(), letGo + 9600) << "the silence goes on after the device was let go";
   const auto feeding = feed(player_, tone);
   EXPECT_TRUE(playsAt(0.8));
 }
