@@ -90,8 +90,9 @@ TEST_F(Picture, EitherSideChoosesTheDisplay) {
 
 TEST_F(Picture, TheHostCountsItsDroppedFramesForTheWholeSession) {
   setenv("QEL_TEST_DROP_FRAMES", "10", true);
-  ASSERT_TRUE(connect());
+  const bool connected = connect();
   unsetenv("QEL_TEST_DROP_FRAMES");
+  ASSERT_TRUE(connected);
   bool isGreen = false;
   const auto painting = mainQueue().repeat(30ms, [&] { left.fill((isGreen = !isGreen) ? green : red); });
   hostSaw->stats.clear();
