@@ -1,5 +1,7 @@
 #include "Platform/SoundOutput.h"
 
+#include <utility>
+
 #include "Platform/Linux/Sound/PulseConnection.h"
 
 namespace qel {
@@ -7,6 +9,8 @@ namespace {
 
 constexpr Duration idleLimit = 3s;
 constexpr Duration renderedInterval = 100ms;
+/// A server that takes longer than this to answer is taken to have stopped playing meanwhile.
+constexpr Duration answerLimit = 250ms;
 
 }  // namespace
 
@@ -14,6 +18,11 @@ class SoundOutput::Playback {
  public:
   Playback(SerialQueue queue, Callbacks callbacks)
       : queue_(std::move(queue)), callbacks_(std::move(callbacks)) {}
+  Playback(const Playback&) = delete;
+  ~Playback() {
+    if (timingRequest_) pa_operation_cancel(timingRequest_);
+    if (timingRequest_) pa_operation_unref(timingRequest_);
+  }
 
   void play() {
     lastPlayed_ = Clock::now();
@@ -52,22 +61,43 @@ class SoundOutput::Playback {
     if (!PA_STREAM_IS_GOOD(state)) return connection_->retryLater();
     if (state == PA_STREAM_READY && !renderedTimer_.isActive()) {
       countedUntil_ = Clock::now();
-      renderedTimer_ = queue_.repeat(renderedInterval, [this] { countRendered(); });
+      renderedTimer_ = queue_.repeat(renderedInterval, [this] { askForRendered(); });
     }
   }
 
   /// Only a lost or refused device stops the count. Letting go in silence saves the server its work, but to
   /// whoever plays through us the output runs on as it would have, silent.
   void closeStream(bool keepsCounting = false) {
-    if (!keepsCounting) {
-      if (renderedTimer_.isActive()) countRendered();
-      renderedTimer_.cancel();
+    if (timingRequest_) {
+      pa_operation_cancel(timingRequest_);
+      pa_operation_unref(std::exchange(timingRequest_, nullptr));
     }
+    if (!keepsCounting) renderedTimer_.cancel();
     stream_.reset();
     callbacks_.onInterrupted();
   }
 
-  // By the clock: where we had nothing to give the server plays silence, so frames go by all the same.
+  // Where we had nothing to give, the server plays silence, so frames go by all the same: as long as it keeps
+  // answering promptly. Once let go in silence there is no one to ask, and the clock goes on alone.
+  void askForRendered() {
+    if (!stream_ || pa_stream_get_state(stream_.get()) != PA_STREAM_READY) return countRendered();
+    if (timingRequest_) return;
+    askedAt_ = Clock::now();
+    timingRequest_ = pa_stream_update_timing_info(
+        stream_.get(),
+        [](pa_stream*, int success, void* self) { static_cast<Playback*>(self)->answered(success != 0); },
+        this);
+  }
+
+  void answered(bool success) {
+    pa_operation_unref(std::exchange(timingRequest_, nullptr));
+    if (success && Clock::now() - askedAt_ <= answerLimit) {
+      countRendered();
+    } else {
+      countedUntil_ = Clock::now();
+    }
+  }
+
   void countRendered() {
     using std::chrono::nanoseconds;
     constexpr std::int64_t rate = desktopSoundFormat.sampleRate;
@@ -104,6 +134,8 @@ class SoundOutput::Playback {
   QueueSource idleTimer_;
   Instant countedUntil_;
   QueueSource renderedTimer_;
+  pa_operation* timingRequest_ = nullptr;
+  Instant askedAt_;
 };
 
 SoundOutput::SoundOutput(SerialQueue queue, Callbacks callbacks)

@@ -78,6 +78,13 @@ TEST_F(AudioPlayerTest, PlaysTheToneAtItsVolumeUntilItIsDropped) {
     player_->setMuted(isMuted);
     EXPECT_TRUE(playsAt(gain)) << volume;
   }
+  // A server that has stopped plays nothing, silence included.
+  server_->signal(SIGSTOP);
+  const auto beforeStop = played_->read();
+  runFor(1s);
+  EXPECT_LT(played_->read() - beforeStop, 9600u);
+  server_->signal(SIGCONT);
+  EXPECT_TRUE(playsAt(1));
   player_->stop();
   player_.reset();
   EXPECT_TRUE(waitUntil([] { return countOf("sink-inputs") == 0; }));
