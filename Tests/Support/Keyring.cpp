@@ -35,12 +35,20 @@ Keyring::Keyring() {
 
 void Keyring::restart() {
   stop();
-  daemon_.emplace(
-      fmt::format("XDG_DATA_HOME={0} XDG_RUNTIME_DIR={0} exec gnome-keyring-daemon --foreground --unlock "
-                  "--components=secrets "
-                  "< <(printf {0}) 2>&1",
-                  home_.path().string()));
-  EXPECT_TRUE(waitUntil(isUnlocked)) << daemon_->output();
+  const auto start = [&] {
+    daemon_.emplace(
+        fmt::format("XDG_DATA_HOME={0} XDG_RUNTIME_DIR={0} exec gnome-keyring-daemon --foreground --unlock "
+                    "--components=secrets "
+                    "< <(printf {0}) 2>&1",
+                    home_.path().string()));
+  };
+  start();
+  // The daemon may abort when a caller's first message reads a property before the daemon has registered
+  // that caller, as our probe's does. It then starts again.
+  EXPECT_TRUE(waitUntil([&] {
+    if (daemon_->status()) start();
+    return isUnlocked();
+  })) << daemon_->output();
 }
 
 void Keyring::stop() {
