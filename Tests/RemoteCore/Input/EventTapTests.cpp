@@ -11,6 +11,7 @@
 
 // Last, for the sake of its macros.
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 namespace qel::test {
 namespace {
@@ -92,21 +93,25 @@ TEST_F(EventTapTest, SwallowsClicksButNoKeyOtherThanAModifierPress) {
   struct Case {
     const char* name;
     EventTap::Mode mode;
-    /// Then the tap can only take the whole pointer.
-    bool otherClientBindsAButton;
+    enum class Binding { none, button, controlShift } otherClient;
     std::vector<std::string> arriving;
   };
+  using enum Case::Binding;
   const std::vector<std::string> typed = {"press a", "release a", "press b Shift", "release Shift_L",
                                           "release b"};
   const Case cases[] = {
       {"left clicks",
        EventTap::Mode::swallowLeftClicks,
-       false,
+       none,
        {"down 3 300,200", "up 3 300,200", "wheel down", "press a", "release a", "press Shift_L",
         "press b Shift", "release Shift_L", "release b"}},
-      {"clicks and modifiers", EventTap::Mode::swallowClicksAndModifiers, false, typed},
-      {"clicks and modifiers, beside a button binding", EventTap::Mode::swallowClicksAndModifiers, true,
+      {"clicks and modifiers", EventTap::Mode::swallowClicksAndModifiers, none, typed},
+      // Then the tap can only take the whole pointer.
+      {"clicks and modifiers, beside a button binding", EventTap::Mode::swallowClicksAndModifiers, button,
        typed},
+      // Which leaves it only that combination of the key.
+      {"clicks and modifiers, beside a binding of Control+Shift", EventTap::Mode::swallowClicksAndModifiers,
+       controlShift, typed},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -114,11 +119,14 @@ TEST_F(EventTapTest, SwallowsClicksButNoKeyOtherThanAModifierPress) {
     screen.clear();
     seen.clear();
     const auto other = XConnection::open();
-    if (test.otherClientBindsAButton) {
+    if (test.otherClient == button) {
       XGrabButton(other->display(), Button2, ShiftMask, other->root(), False, ButtonPressMask, GrabModeAsync,
                   GrabModeAsync, None, None);
-      ASSERT_TRUE(other->sync());
+    } else if (test.otherClient == controlShift) {
+      XGrabKey(other->display(), XKeysymToKeycode(other->display(), XK_Shift_L), ControlMask, other->root(),
+               False, GrabModeAsync, GrabModeAsync);
     }
+    ASSERT_TRUE(other->sync());
     auto tap = EventTap::start(test.mode, collector());
     ASSERT_TRUE(tap);
     shell(
@@ -132,7 +140,7 @@ TEST_F(EventTapTest, SwallowsClicksButNoKeyOtherThanAModifierPress) {
     EXPECT_TRUE(screen.waitFor("release b"));
     EXPECT_THAT(screen.actions(), ElementsAreArray(test.arriving));
     const auto events = screen.events();
-    EXPECT_EQ(std::ranges::count(events, "move 300,200"), test.otherClientBindsAButton ? 0 : 1);
+    EXPECT_EQ(std::ranges::count(events, "move 300,200"), test.otherClient == button ? 0 : 1);
     EXPECT_THAT(events, Not(Contains("drag 310,210")));
     tap.reset();
     EXPECT_THAT(screen.held(), IsEmpty());

@@ -108,9 +108,12 @@ class RecordTap : public EventTap {
     for (unsigned xKey = 8; xKey <= 255; ++xKey) {
       const auto key = fromXKey(xKey);
       if (!key || !modifier::carriedBy(*key)) continue;
-      XGrabKey(display_, static_cast<int>(xKey), AnyModifier, control_->root(), False, GrabModeAsync,
-               GrabModeSync);
-      // A key that another client grabs already stays its own.
+      // One grab for each combination: a client that binds the key with some modifiers keeps just those,
+      // where a single grab of any modifiers would fail altogether.
+      for (unsigned state = 0; state <= 0xFF; ++state) {
+        XGrabKey(display_, static_cast<int>(xKey), state, control_->root(), False, GrabModeAsync,
+                 GrabModeSync);
+      }
       control_->sync();
     }
     modifierWatch_ = mainQueue().whenReadable(control_->descriptor(), [this] { releaseKeyboard(); });
