@@ -104,9 +104,10 @@ TEST_F(Picture, TheHostCountsItsDroppedFramesForTheWholeSession) {
     }
     return counts.size() >= 4;
   }));
-  // Frames are lost every second, and each report holds all of them so far.
-  EXPECT_TRUE(std::ranges::adjacent_find(counts, std::greater_equal()) == counts.end())
-      << PrintToString(counts);
+  // Each report holds all the losses so far: the count never falls, and over four seconds of painting it at
+  // least doubles.
+  EXPECT_TRUE(std::ranges::is_sorted(counts)) << PrintToString(counts);
+  EXPECT_GE(counts.back(), 2 * counts.front()) << PrintToString(counts);
 }
 
 TEST_F(Picture, MovesToTheMainDisplayWhenTheSharedOneIsUnplugged) {
