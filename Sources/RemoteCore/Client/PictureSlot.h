@@ -8,8 +8,8 @@
 
 namespace qel {
 
-/// Carries one decoder's pictures to the delegate. At most one waits for the main thread: a newer one takes
-/// its place. Make it with std::make_shared; usable from any thread.
+/// Carries the pictures of a connection's decoders to the delegate. At most one waits for the main thread: a
+/// newer one takes its place. Make it with std::make_shared; usable from any thread.
 class PictureSlot : public std::enable_shared_from_this<PictureSlot> {
  public:
   explicit PictureSlot(std::shared_ptr<ClientReporter> reporter) : reporter_(std::move(reporter)) {}
