@@ -75,12 +75,12 @@ AppDelegate::~AppDelegate() {
 // Closing only hides the window, and the tray or a second launch shows it again. Self-control hides it too,
 // but gives it back as it was: that is no new showing, and a disconnect meanwhile stands.
 void AppDelegate::showWindow() {
-  const bool wasHidden = !window_->isVisible();
+  // First, so that the host starts while the window is being mapped.
+  if (!window_->isVisible()) handleLaunchArguments();
   window_->setWindowStates(window_->windowStates() & ~Qt::WindowMinimized);
   window_->setVisible(true);
   window_->raise();
   window_->requestActivate();
-  if (wasHidden) handleLaunchArguments();
 }
 
 void AppDelegate::hideOtherApplications() const {

@@ -233,6 +233,7 @@ TEST_F(Shell, QuittingReleasesInputAndDeletesPartialFiles) {
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     // The tests themselves may run under nohup.
     machine.launch("--auto-host", "--default-signal=HUP QEL_PASSWORD=" + connectionCode);
+    ASSERT_TRUE(machine.logs("主机已就绪"));
     InputRecorder recorder;
     const auto controller = ClientService::create();
     controller->connect("127.0.0.1", connectionCode, Ports::control, Ports::file, false);
