@@ -91,7 +91,7 @@ TEST_F(Picture, EitherSideChoosesTheDisplay) {
 TEST_F(Picture, TheHostCountsItsDroppedFramesForTheWholeSession) {
   setenv("QEL_TEST_DROP_FRAMES", "10", true);
   const bool connected = connect();
-  unsetenv("QEL_TEST_DROP_FRAMES");
+  setenv("QEL_TEST_DROP_FRAMES", "", true);
   ASSERT_TRUE(connected);
   bool isGreen = false;
   const auto painting = mainQueue().repeat(30ms, [&] { left.fill((isGreen = !isGreen) ? green : red); });

@@ -14,7 +14,9 @@ const auto isGenerated = MatchesRegex("([A-Z2-9]{5}-){4}[A-Z2-9]{5}");
 
 class HostCode : public HostFixture {
  protected:
-  HostCode() { unsetenv("QEL_PASSWORD"); }
+  // Emptied rather than removed: adding a variable again can move the environment while library threads read
+  // it.
+  HostCode() { setenv("QEL_PASSWORD", "", true); }
   ~HostCode() override { Settings().remove(legacyKey); }
 
   /// The code of a host that is made and started anew.

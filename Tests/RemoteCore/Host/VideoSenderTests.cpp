@@ -118,7 +118,7 @@ TEST_F(VideoSending, TheEnvironmentCanDropEveryNthFrameButNoKeyframe) {
     EXPECT_EQ(encode("AbcdeFghi"), expected) << value;
     EXPECT_EQ(tally->droppedFrames.read(), 9 - expected.size());
   }
-  unsetenv("QEL_TEST_DROP_FRAMES");
+  setenv("QEL_TEST_DROP_FRAMES", "", true);
 }
 
 TEST(BurstPacer, SlowsDownAfterALossButNeverBeyondTheControllersPatience) {
