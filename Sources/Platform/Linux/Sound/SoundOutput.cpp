@@ -19,10 +19,7 @@ class SoundOutput::Playback {
   Playback(SerialQueue queue, Callbacks callbacks)
       : queue_(std::move(queue)), callbacks_(std::move(callbacks)) {}
   Playback(const Playback&) = delete;
-  ~Playback() {
-    if (timingRequest_) pa_operation_cancel(timingRequest_);
-    if (timingRequest_) pa_operation_unref(timingRequest_);
-  }
+  ~Playback() { forgetTimingRequest(); }
 
   void play() {
     lastPlayed_ = Clock::now();
@@ -68,10 +65,7 @@ class SoundOutput::Playback {
   /// Only a lost or refused device stops the count. Letting go in silence saves the server its work, but to
   /// whoever plays through us the output runs on as it would have, silent.
   void closeStream(bool keepsCounting = false) {
-    if (timingRequest_) {
-      pa_operation_cancel(timingRequest_);
-      pa_operation_unref(std::exchange(timingRequest_, nullptr));
-    }
+    forgetTimingRequest();
     if (!keepsCounting) renderedTimer_.cancel();
     stream_.reset();
     callbacks_.onInterrupted();
@@ -87,6 +81,13 @@ class SoundOutput::Playback {
         stream_.get(),
         [](pa_stream*, int success, void* self) { static_cast<Playback*>(self)->answered(success != 0); },
         this);
+  }
+
+  /// Its answer, if it still comes, calls nothing.
+  void forgetTimingRequest() {
+    if (!timingRequest_) return;
+    pa_operation_cancel(timingRequest_);
+    pa_operation_unref(std::exchange(timingRequest_, nullptr));
   }
 
   void answered(bool success) {
