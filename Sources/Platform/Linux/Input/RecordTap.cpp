@@ -67,12 +67,7 @@ class RecordTap : public EventTap {
   void swallowShortcut(KeyCode key, ModifierFlags modifiers) override {
     const auto xKey = toXKey(key);
     if (!xKey) return;
-    // A grab names the modifiers exactly, so every combination with further ones needs its own.
-    for (unsigned state = 0; state <= 0xFF; ++state) {
-      if (!modifier::holdsAll(flagsOfState(state), modifiers)) continue;
-      XGrabKey(display_, static_cast<int>(*xKey), state, control_->root(), False, GrabModeAsync,
-               GrabModeAsync);
-    }
+    grabKey(*xKey, modifiers, GrabModeAsync);
     XSync(display_, False);
     if (modifierWatch_.isActive()) releaseKeyboard();
   }
@@ -99,6 +94,16 @@ class RecordTap : public EventTap {
     return control_->sync();
   }
 
+  /// The key with these modifiers and any further ones. A grab names the modifiers exactly, so each
+  /// combination needs its own; a single grab of any modifiers would also fail altogether where another
+  /// client binds one of them.
+  void grabKey(unsigned xKey, ModifierFlags modifiers, int keyboardMode) {
+    for (unsigned state = 0; state <= 0xFF; ++state) {
+      if (!modifier::holdsAll(flagsOfState(state), modifiers)) continue;
+      XGrabKey(display_, static_cast<int>(xKey), state, control_->root(), False, GrabModeAsync, keyboardMode);
+    }
+  }
+
   /// Keeps the press of a modifier key from the applications, and nothing else of the keyboard.
   ///
   /// A grabbed key takes the whole keyboard for as long as it is held, so keys typed with it would be lost.
@@ -108,12 +113,8 @@ class RecordTap : public EventTap {
     for (unsigned xKey = 8; xKey <= 255; ++xKey) {
       const auto key = fromXKey(xKey);
       if (!key || !modifier::carriedBy(*key)) continue;
-      // One grab for each combination: a client that binds the key with some modifiers keeps just those,
-      // where a single grab of any modifiers would fail altogether.
-      for (unsigned state = 0; state <= 0xFF; ++state) {
-        XGrabKey(display_, static_cast<int>(xKey), state, control_->root(), False, GrabModeAsync,
-                 GrabModeSync);
-      }
+      // A client that binds the key with some modifiers keeps just those.
+      grabKey(xKey, 0, GrabModeSync);
       control_->sync();
     }
     modifierWatch_ = mainQueue().whenReadable(control_->descriptor(), [this] { releaseKeyboard(); });
